@@ -1,0 +1,55 @@
+#include "app/Game.h"
+
+#include "core/SharedState.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "scenes/SceneList.h"
+
+#include <charconv>
+
+namespace {
+
+int resolveScene(const eng::World& world, const std::string& scene) {
+    if (scene.empty()) {
+        return 0;
+    }
+    int index = -1;
+    const char* end = scene.data() + scene.size();
+    if (auto [ptr, error] = std::from_chars(scene.data(), end, index);
+        error == std::errc() && ptr == end) {
+        return index >= 0 && index < static_cast<int>(world.sceneTable().size()) ? index : -1;
+    }
+    return world.sceneIndex(scene);
+}
+
+} // namespace
+
+int prepareWorld(eng::World& world, const Options& options, std::string& error) {
+    eng::Services& services = world.services();
+    services.dataDir = options.dataDir.value_or(eng::defaultDataDir());
+    services.platform = options.platform;
+    services.headless = options.headless;
+    eng::Log::openFile(services.dataDir / "kolvaran.log");
+
+    world.setSceneTable(gameScenes());
+    const int first = resolveScene(world, options.scene);
+    if (first < 0) {
+        error = "no scene '" + options.scene + "' (see docs/scenes.md)";
+        return -1;
+    }
+    for (const auto& [field, value] : options.sets) {
+        const shared_state::Field* f = shared_state::find(field);
+        if (!f) {
+            error = "--set: no shared game state field named '" + field + "'";
+            return -1;
+        }
+        if (!shared_state::assign(*f, value)) {
+            error = "--set: '" + value + "' is not a value for " + field;
+            return -1;
+        }
+    }
+    for (const auto& [key, value] : options.prefs) {
+        world.store().setInt(key, value);
+    }
+    return first;
+}

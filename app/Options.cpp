@@ -1,0 +1,133 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+template <class T> bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end && !text.empty();
+}
+
+// Splits "KEY=VALUE"; false without '=' or with an empty key.
+bool splitAssignment(const std::string& text, std::string& key, std::string& value) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        return false;
+    }
+    key = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+// Options of later services that take a value, and flags that take none.
+const std::vector<std::string> kValueOptions = {"--screenshot", "--width", "--height", "--settings"};
+const std::vector<std::string> kFlagOptions = {"--gles", "--fullscreen"};
+
+} // namespace
+
+std::string usage() {
+    return "usage: kolvaran [options]\n"
+           "  --help                 this text\n"
+           "  --headless             no window and no sound device; a fixed frame step\n"
+           "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
+           "  --frames N             run N frames, then exit\n"
+           "  --dt SECONDS           the fixed frame step of a headless run (default 1/60)\n"
+           "  --data-dir DIR         where the progress store and the log live\n"
+           "  --pref KEY=INT         store a progress value before the first scene (repeatable)\n"
+           "  --set FIELD=VALUE      set a shared game state field (repeatable)\n"
+           "  --platform android|desktop  the platform the game believes it runs on\n"
+           "  --script FILE          an input script (see docs/headless.md)\n"
+           "  --dump-state FILE      write the state as JSON at exit\n"
+           "  --screenshot FILE      with --frames: a PNG of the window after the last frame\n"
+           "  --gles                 an OpenGL ES 3.0 context instead of OpenGL 3.3\n"
+           "  --fullscreen           start in fullscreen\n"
+           "  --width N, --height N  the window size\n"
+           "  --settings FILE        a settings file (addresses and identifiers)\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    Options& o = result.options;
+    auto fail = [&](std::string reason) {
+        result.error = std::move(reason);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) {
+                return fail("--scene needs a scene name or build index");
+            }
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) {
+                return fail("--frames needs a whole number of frames, 0 or more");
+            }
+            o.frames = n;
+        } else if (arg == "--dt") {
+            double dt = 0;
+            if (!value(v) || !parseNumber(v, dt) || !(dt > 0.0 && dt <= 1.0)) {
+                return fail("--dt needs a frame step in seconds, above 0 and at most 1");
+            }
+            o.dt = dt;
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) {
+                return fail("--data-dir needs a folder");
+            }
+            o.dataDir = v;
+        } else if (arg == "--pref") {
+            std::string key, text;
+            int n = 0;
+            if (!value(v) || !splitAssignment(v, key, text) || !parseNumber(text, n)) {
+                return fail("--pref needs KEY=INTEGER, got '" + v + "'");
+            }
+            o.prefs.emplace_back(key, n);
+        } else if (arg == "--set") {
+            std::string key, text;
+            if (!value(v) || !splitAssignment(v, key, text)) {
+                return fail("--set needs FIELD=VALUE, got '" + v + "'");
+            }
+            o.sets.emplace_back(key, text);
+        } else if (arg == "--platform") {
+            if (!value(v) || (v != "android" && v != "desktop")) {
+                return fail("--platform needs android or desktop");
+            }
+            o.platform = v == "android" ? eng::RuntimePlatform::Android : eng::RuntimePlatform::Desktop;
+        } else if (arg == "--script") {
+            if (!value(v) || v.empty()) {
+                return fail("--script needs a file");
+            }
+            o.script = v;
+        } else if (arg == "--dump-state") {
+            if (!value(v) || v.empty()) {
+                return fail("--dump-state needs a file");
+            }
+            o.dumpState = v;
+        } else if (std::find(kValueOptions.begin(), kValueOptions.end(), arg) != kValueOptions.end()) {
+            if (!value(v)) {
+                return fail(arg + " needs a value");
+            }
+            o.extra.emplace_back(arg.substr(2), v);
+        } else if (std::find(kFlagOptions.begin(), kFlagOptions.end(), arg) != kFlagOptions.end()) {
+            o.extra.emplace_back(arg.substr(2), "");
+        } else {
+            return fail("unknown option '" + arg + "' (see --help)");
+        }
+    }
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The command line of kolvaran (docs/headless.md describes every option).
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string scene; // a name or a build index; empty: build index 0
+    std::optional<long> frames;
+    double dt = 1.0 / 60.0;
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<std::pair<std::string, int>> prefs;
+    std::vector<std::pair<std::string, std::string>> sets;
+    eng::RuntimePlatform platform = eng::RuntimePlatform::Desktop;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dumpState;
+    // Options that later services read (window size, --gles, --screenshot, settings).
+    std::vector<std::pair<std::string, std::string>> extra;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // non-empty: the one-line reason the command line was refused
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usage();

@@ -1,0 +1,54 @@
+#include "app/Game.h"
+#include "app/HeadlessRun.h"
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+int run(const Options& options) {
+    ParsedScript script;
+    if (options.script) {
+        script = loadScript(*options.script);
+        if (!script.error.empty()) {
+            std::cerr << "kolvaran: " << script.error << '\n';
+            return 2;
+        }
+    }
+    eng::World world;
+    std::string error;
+    const int firstScene = prepareWorld(world, options, error);
+    if (firstScene < 0) {
+        std::cerr << "kolvaran: " << error << '\n';
+        return 2;
+    }
+    world.loadSceneNow(firstScene);
+    if (!options.headless) {
+        eng::logWarning("this build has no window yet: running headless");
+    }
+    return runHeadless(world, options, script);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "kolvaran: " << parsed.error << '\n';
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    try {
+        return run(parsed.options);
+    } catch (const std::exception& e) {
+        std::cerr << "kolvaran: internal error: " << e.what() << '\n';
+        return 1;
+    }
+}

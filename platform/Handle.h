@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace eng {
+
+class GameObject;
+class Component;
+
+// A generation-checked slot id. Objects and components get one at creation; it reads as empty
+// once they are removed, so references that outlive their target are safe.
+struct Handle {
+    std::uint32_t slot = 0; // 0 is never a live slot
+    std::uint32_t generation = 0;
+    friend bool operator==(Handle, Handle) = default;
+};
+
+namespace handles {
+Handle acquire(void* target);
+void release(Handle handle);
+void* lookup(Handle handle);
+} // namespace handles
+
+// A weak reference to an object or a component: reads as null after removal.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(T* target) : handle_(target ? target->handle() : Handle{}) {} // NOLINT: implicit on purpose
+    Ref(std::nullptr_t) {}                                            // NOLINT
+
+    T* get() const {
+        void* p = handles::lookup(handle_);
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+            return static_cast<T*>(static_cast<Component*>(p));
+        } else {
+            return static_cast<T*>(p);
+        }
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { handle_ = {}; }
+    Handle handle() const { return handle_; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+
+private:
+    Handle handle_;
+};
+
+using ObjectRef = Ref<GameObject>;
+
+} // namespace eng

@@ -1,0 +1,206 @@
+#include "platform/World.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+
+namespace eng {
+
+World::World() = default;
+
+World::~World() {
+    for (GameObject* root : std::vector<GameObject*>(roots_)) {
+        retire(*root);
+    }
+    freeRetired();
+}
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    owned_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* object = owned_.back().get();
+    ++objectCount_;
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+        object->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(object);
+    }
+    return object;
+}
+
+GameObject* World::instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                               GameObject* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = tmpl(*this);
+        if (root) {
+            if (parent) {
+                root->setParent(parent, false);
+            }
+            root->transform().setPositionAndRotation(position, rotation);
+        }
+    }
+    return root;
+}
+
+void World::destroy(GameObject* object, float delay) {
+    if (!object || object->removing_) {
+        return;
+    }
+    if (delay > 0.0f) {
+        delayedRemovals_.push_back({object, time_.time + delay});
+        return;
+    }
+    object->removing_ = true;
+    pendingRemoval_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (component && !component->destroyed_) {
+        pendingComponentRemoval_.push_back(component);
+    }
+}
+
+void World::keepAcrossScenes(GameObject* object) {
+    if (!object) {
+        return;
+    }
+    object->setParent(nullptr);
+    object->survivesSceneLoad_ = true;
+}
+
+std::vector<GameObject*> World::hierarchy() const {
+    std::vector<GameObject*> out;
+    out.reserve(objectCount_);
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    return out;
+}
+
+namespace {
+bool findable(const GameObject* o) { return o->activeInHierarchy() && !o->isBeingRemoved(); }
+} // namespace
+
+GameObject* World::find(std::string_view name) const {
+    for (GameObject* o : hierarchy()) {
+        if (o->name() == name && findable(o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (GameObject* o : hierarchy()) {
+        if (o->tag() == tag && findable(o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (GameObject* o : hierarchy()) {
+        if (o->tag() == tag && findable(o)) {
+            found.push_back(o);
+        }
+    }
+    return found;
+}
+
+void World::sendMessage(GameObject& target, std::string_view name, const MessageArg& arg,
+                        SendOptions options) {
+    bool received = false;
+    // Indexed: a receiver may add components to the object.
+    for (std::size_t i = 0; i < target.components_.size(); ++i) {
+        Component& c = *target.components_[i];
+        if (c.destroyed_) {
+            continue;
+        }
+        for (std::size_t r = 0; r < c.receivers_.size(); ++r) {
+            if (c.receivers_[r].first == name) {
+                received = true;
+                c.receivers_[r].second(arg);
+            }
+        }
+    }
+    if (!received && options == SendOptions::RequireReceiver) {
+        logError("message \"" + std::string(name) + "\" to \"" + target.name() +
+                 "\" has no receiver");
+    }
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ == 0) {
+        world_.flushCreation();
+    }
+}
+
+void World::registerComponent(Component& c) {
+    c.order_ = nextOrder_++;
+    if (c.callbacks_ & kCallsUpdate) {
+        updateList_.push_back(&c);
+    }
+    if (c.callbacks_ & kCallsLateUpdate) {
+        lateUpdateList_.push_back(&c);
+    }
+    if (c.callbacks_ & kCallsFixedUpdate) {
+        fixedUpdateList_.push_back(&c);
+    }
+    refreshComponent(c);
+}
+
+void World::refreshComponent(Component& c) {
+    const bool objectShown = c.owner_->activeInHierarchy_ && !c.destroyed_;
+    if (!c.awoken_) {
+        if (objectShown && !c.awakeQueued_) {
+            c.awakeQueued_ = true;
+            pendingAwake_.push_back(&c);
+        }
+        return;
+    }
+    const bool now = objectShown && c.enabled_;
+    if (now == c.activeAndEnabled_) {
+        return;
+    }
+    c.activeAndEnabled_ = now;
+    if (now) {
+        c.onEnable();
+        if (!c.started_) {
+            pendingStart_.push_back(&c);
+        }
+    } else {
+        c.onDisable();
+    }
+}
+
+void World::flushCreation() {
+    if (buildDepth_ > 0) {
+        return;
+    }
+    while (!pendingAwake_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingAwake_);
+        for (Component* c : batch) {
+            c->awakeQueued_ = false;
+            if (c->destroyed_ || c->awoken_ || !c->owner_->activeInHierarchy_) {
+                continue; // a hidden object awakes when it is first shown
+            }
+            c->awoken_ = true;
+            c->awake();
+            refreshComponent(*c);
+        }
+    }
+}
+
+} // namespace eng

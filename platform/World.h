@@ -1,0 +1,197 @@
+#pragma once
+
+#include "platform/EngineSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Message.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// A template (the game's prefabs): builds an object, returns its root.
+using Template = std::function<GameObject*(World&)>;
+
+struct SceneDefinition {
+    std::string name;
+    std::function<void(World&)> build;
+};
+
+// Everything one running game holds: the objects of the loaded scene, the clock, input, the
+// engine services and the scheduler of delayed calls and timed sequences.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects ---
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // Builds a copy of the template at a world position and rotation, under `parent` if given.
+    GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
+    // Removes the object with its children at the end of this frame, or after `delay` seconds
+    // of game time.
+    void destroy(GameObject* object, float delay = 0.0f);
+    void destroy(Component* component);
+    // Marks a root object to outlive scene loads (a child is detached to a root first).
+    void keepAcrossScenes(GameObject* object);
+
+    // Shown objects only, in hierarchy order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+    template <class T> T* findObjectOfType() const {
+        for (GameObject* o : hierarchy()) {
+            if (o->activeInHierarchy() && !o->isBeingRemoved()) {
+                if (T* t = o->getComponent<T>()) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every object, parents before children, roots in creation order.
+    std::vector<GameObject*> hierarchy() const;
+    std::size_t objectCount() const { return objectCount_; }
+
+    // Reaches every component of the object that registered a receiver of that name. With a
+    // receiver required and none found, the log gets an error line.
+    void sendMessage(GameObject& target, std::string_view name, const MessageArg& arg = {},
+                     SendOptions options = SendOptions::RequireReceiver);
+
+    // --- scenes ---
+    void setSceneTable(std::vector<SceneDefinition> scenes);
+    const std::vector<SceneDefinition>& sceneTable() const { return scenes_; }
+    // Requests a scene change; it takes effect after the current frame. Unknown scenes are
+    // logged and ignored.
+    void loadScene(int buildIndex);
+    void loadScene(std::string_view name);
+    // Loads at once (before the first frame, or from tests).
+    void loadSceneNow(int buildIndex);
+    int sceneIndex(std::string_view name) const; // -1 when unknown
+    int currentSceneIndex() const { return currentScene_; }
+    std::string currentSceneName() const;
+    bool sceneChangePending() const { return pendingScene_ >= 0; }
+
+    // --- building ---
+    // While a build scope is open, creation callbacks wait; they run in creation order when the
+    // outermost scope closes, so a builder sets every field before awake sees it.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+    // Runs the creation callbacks that wait (called by the frame loop after each callback).
+    void flushCreation();
+
+    // --- frame ---
+    void runFrame(double realDelta);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    FrameClock& clock() { return clock_; }
+    Input& input() { return input_; }
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+    KeyValueStore& store() const { return *services_.store; }
+    const Input& input() const { return input_; }
+
+    template <class T, class... Args> T* addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T> T* system() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // Delayed calls and timed sequences of a component (see Component).
+    void addTimer(Component& owner, std::string name, double delay, double interval,
+                  std::function<void()> fn);
+    void cancelTimers(const Component& owner, std::string_view name); // empty name: all
+    bool hasTimer(const Component& owner, std::string_view name) const;
+    void startSequence(Component& owner, Task task);
+    void stopSequences(const Component& owner);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Timer {
+        Handle owner;
+        std::string name;
+        double due;
+        double interval; // < 0: once
+        std::function<void()> fn;
+        bool done = false;
+    };
+    struct Sequence {
+        Handle owner;
+        Task::Handle coroutine;
+        bool stopped = false;
+    };
+
+    void registerComponent(Component& component);
+    // Brings a component's awake/enable state in line with its object and its enabled flag.
+    void refreshComponent(Component& component);
+    void runStarts();
+    void runCallbacks(std::vector<Component*>& list, void (Component::*callback)());
+    void runTimers();
+    void runSequences();
+    void removePending();
+    void retire(GameObject& object);
+    void retire(Component& component);
+    void freeRetired();
+    void applySceneChange();
+
+    Time time_;
+    FrameClock clock_;
+    Input input_;
+    Services services_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::size_t objectCount_ = 0;
+    std::vector<GameObject*> pendingRemoval_;
+    std::vector<Component*> pendingComponentRemoval_;
+    struct DelayedRemoval {
+        ObjectRef object;
+        double due;
+    };
+    std::vector<DelayedRemoval> delayedRemovals_;
+
+    std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
+    std::vector<Component*> pendingAwake_, pendingStart_;
+    bool retiredPending_ = false;
+    std::uint64_t nextOrder_ = 1;
+    int buildDepth_ = 0;
+
+    std::vector<Timer> timers_;
+    std::vector<Sequence> sequences_;
+
+    std::vector<SceneDefinition> scenes_;
+    int currentScene_ = -1;
+    int pendingScene_ = -1;
+};
+
+} // namespace eng

@@ -1,0 +1,335 @@
+// The frame loop of a world, and the scheduler of delayed calls and timed sequences.
+#include "platform/Log.h"
+#include "platform/World.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void World::runFrame(double realDelta) {
+    input_.beginFrame();
+    for (auto& s : systems_) {
+        s->beginFrame(*this);
+    }
+    const int steps = clock_.beginFrame(time_, realDelta);
+    flushCreation();
+    runStarts();
+
+    const float frameDelta = time_.deltaTime;
+    for (int i = 0; i < steps; ++i) {
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        runCallbacks(fixedUpdateList_, &Component::fixedUpdate);
+        for (auto& s : systems_) {
+            s->fixedStep(*this, time_.fixedDeltaTime);
+        }
+        flushCreation();
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+
+    runStarts();
+    runCallbacks(updateList_, &Component::update);
+    runTimers();
+    runSequences();
+    for (auto& s : systems_) {
+        s->afterUpdate(*this, time_.deltaTime);
+    }
+    flushCreation();
+    runCallbacks(lateUpdateList_, &Component::lateUpdate);
+    for (auto& s : systems_) {
+        s->render(*this);
+    }
+    removePending();
+    applySceneChange();
+}
+
+void World::runStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c->started_ || c->destroyed_ || !c->activeAndEnabled_) {
+                continue; // started when it is next enabled and shown
+            }
+            c->started_ = true;
+            c->start();
+            flushCreation();
+        }
+    }
+}
+
+void World::runCallbacks(std::vector<Component*>& list, void (Component::*callback)()) {
+    // Components added during the walk join in the next frame.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->activeAndEnabled_ && c->started_ && !c->destroyed_) {
+            (c->*callback)();
+            if (!pendingAwake_.empty()) {
+                flushCreation();
+            }
+        }
+    }
+}
+
+// --- delayed calls ---
+
+void World::addTimer(Component& owner, std::string name, double delay, double interval,
+                     std::function<void()> fn) {
+    timers_.push_back({owner.handle(), std::move(name), time_.time + delay, interval, std::move(fn)});
+}
+
+void World::cancelTimers(const Component& owner, std::string_view name) {
+    for (Timer& t : timers_) {
+        if (t.owner == owner.handle() && (name.empty() || t.name == name)) {
+            t.done = true;
+        }
+    }
+}
+
+bool World::hasTimer(const Component& owner, std::string_view name) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return !t.done && t.owner == owner.handle() && (name.empty() || t.name == name);
+    });
+}
+
+void World::runTimers() {
+    const std::size_t count = timers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (timers_[i].done || timers_[i].due > time_.time) {
+            continue;
+        }
+        auto* owner = static_cast<Component*>(handles::lookup(timers_[i].owner));
+        if (!owner || owner->destroyed_) {
+            timers_[i].done = true;
+            continue;
+        }
+        if (timers_[i].interval > 0.0) {
+            timers_[i].due += timers_[i].interval;
+        } else {
+            timers_[i].done = true;
+        }
+        // The call may add timers: copy the function out of the vector first.
+        std::function<void()> fn = timers_[i].fn;
+        fn();
+        flushCreation();
+    }
+    std::erase_if(timers_, [](const Timer& t) { return t.done; });
+
+    for (DelayedRemoval& r : delayedRemovals_) {
+        if (r.due <= time_.time) {
+            destroy(r.object.get());
+            r.object.reset();
+        }
+    }
+    std::erase_if(delayedRemovals_, [](const DelayedRemoval& r) { return !r.object; });
+}
+
+// --- timed sequences ---
+
+void World::startSequence(Component& owner, Task task) {
+    Task::Handle h = task.release();
+    if (!h) {
+        return;
+    }
+    h.promise().clock = &time_;
+    sequences_.push_back({owner.handle(), h});
+    // Runs at once up to its first wait.
+    h.resume();
+    flushCreation();
+}
+
+void World::stopSequences(const Component& owner) {
+    for (Sequence& s : sequences_) {
+        if (s.owner == owner.handle()) {
+            s.stopped = true;
+        }
+    }
+}
+
+namespace {
+bool ready(const WaitCondition& w, const Time& t) {
+    switch (w.kind) {
+    case WaitCondition::Kind::None:
+        return true;
+    case WaitCondition::Kind::Frame:
+        return t.frameCount > w.afterFrame;
+    case WaitCondition::Kind::GameTime:
+        return t.time + 1e-9 >= w.until;
+    case WaitCondition::Kind::RealTime:
+        return t.unscaledTime + 1e-9 >= w.until;
+    case WaitCondition::Kind::Until:
+        return t.frameCount > w.afterFrame && w.done && w.done();
+    }
+    return true;
+}
+} // namespace
+
+void World::runSequences() {
+    const std::size_t count = sequences_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sequences_[i].stopped || sequences_[i].coroutine.done()) {
+            continue;
+        }
+        Task::Handle h = sequences_[i].coroutine;
+        if (!ready(h.promise().wait, time_)) {
+            continue;
+        }
+        h.promise().wait = {};
+        h.resume();
+        flushCreation();
+    }
+    for (Sequence& s : sequences_) {
+        if (s.stopped || s.coroutine.done()) {
+            s.coroutine.destroy();
+            s.coroutine = {};
+        }
+    }
+    std::erase_if(sequences_, [](const Sequence& s) { return !s.coroutine; });
+}
+
+// --- removal ---
+
+void World::retire(Component& c) {
+    if (c.destroyed_) {
+        return;
+    }
+    if (c.activeAndEnabled_) {
+        c.activeAndEnabled_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) {
+        c.onDestroy();
+    }
+    c.destroyed_ = true;
+    stopSequences(c);
+    cancelTimers(c, {});
+    handles::release(c.handle_);
+    retiredPending_ = true;
+}
+
+void World::retire(GameObject& object) {
+    object.removing_ = true;
+    // Children first, so a parent's onDestroy still finds them removed cleanly.
+    for (GameObject* child : std::vector<GameObject*>(object.children_)) {
+        retire(*child);
+    }
+    for (const auto& c : object.components_) {
+        retire(*c);
+    }
+    handles::release(object.handle_);
+    retiredPending_ = true;
+}
+
+void World::removePending() {
+    while (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()) {
+        std::vector<Component*> components;
+        components.swap(pendingComponentRemoval_);
+        for (Component* c : components) {
+            retire(*c);
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(pendingRemoval_);
+        for (GameObject* o : objects) {
+            retire(*o);
+        }
+    }
+    freeRetired();
+}
+
+void World::freeRetired() {
+    if (!retiredPending_) {
+        return;
+    }
+    retiredPending_ = false;
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateUpdateList_, gone);
+    std::erase_if(fixedUpdateList_, gone);
+    std::erase_if(pendingAwake_, gone);
+    std::erase_if(pendingStart_, gone);
+    for (Sequence& s : sequences_) {
+        if (s.stopped && s.coroutine) {
+            s.coroutine.destroy();
+            s.coroutine = {};
+        }
+    }
+    std::erase_if(sequences_, [](const Sequence& s) { return !s.coroutine; });
+    std::erase_if(timers_, [](const Timer& t) { return t.done; });
+
+    // Unlink removed objects from the tree, then free them and the removed components.
+    for (const auto& o : owned_) {
+        if (o->removing_) {
+            continue;
+        }
+        std::erase_if(o->children_, [](GameObject* c) { return c->removing_; });
+        std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    }
+    std::erase_if(roots_, [](GameObject* o) { return o->removing_; });
+    const std::size_t before = owned_.size();
+    std::erase_if(owned_, [](const auto& o) { return o->removing_; });
+    objectCount_ -= before - owned_.size();
+}
+
+// --- scenes ---
+
+void World::setSceneTable(std::vector<SceneDefinition> scenes) { scenes_ = std::move(scenes); }
+
+int World::sceneIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string World::currentSceneName() const {
+    return currentScene_ >= 0 ? scenes_[static_cast<std::size_t>(currentScene_)].name : "";
+}
+
+void World::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+        logError("scene change ignored: no scene has build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+void World::loadScene(std::string_view name) {
+    const int index = sceneIndex(name);
+    if (index < 0) {
+        logError("scene change ignored: no scene is named \"" + std::string(name) + "\"");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void World::loadSceneNow(int buildIndex) {
+    loadScene(buildIndex);
+    applySceneChange();
+}
+
+void World::applySceneChange() {
+    if (pendingScene_ < 0) {
+        return;
+    }
+    const int index = std::exchange(pendingScene_, -1);
+    for (auto& s : systems_) {
+        s->sceneUnloading(*this);
+    }
+    for (GameObject* root : std::vector<GameObject*>(roots_)) {
+        if (!root->survivesSceneLoad_) {
+            retire(*root);
+        }
+    }
+    removePending();
+    currentScene_ = index;
+    logInfo("scene: " + scenes_[static_cast<std::size_t>(index)].name);
+    BuildScope scope(*this);
+    scenes_[static_cast<std::size_t>(index)].build(*this);
+}
+
+} // namespace eng

@@ -1,0 +1,6 @@
+#include "scenes/PlaceholderScene.h"
+
+void buildPlaceholderScene(eng::World& world, const std::string& sceneName) {
+    eng::GameObject* root = world.createObject(sceneName);
+    world.createObject("MainCamera", root)->setTag("MainCamera");
+}

@@ -1,0 +1,20 @@
+#include "scenes/SceneList.h"
+
+#include "scenes/PlaceholderScene.h"
+
+namespace {
+eng::SceneDefinition placeholder(std::string name) {
+    return {name, [name](eng::World& world) { buildPlaceholderScene(world, name); }};
+}
+} // namespace
+
+std::vector<eng::SceneDefinition> gameScenes() {
+    return {
+        placeholder("main"),
+        placeholder("PlayerSelection"),
+        placeholder("GunSelection"),
+        placeholder("levelSelection"),
+        placeholder("LevelSelection"),
+        placeholder("levels"),
+    };
+}
