@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace eng {
+
+// A rectangle of the user interface, laid out on a canvas of 1280 x 720 reference pixels that
+// is scaled to the window. Anchors are fractions of the parent rectangle (0,0 bottom left, 1,1
+// top right); with both anchors equal the element keeps `size`, else it stretches between them.
+// `position` offsets the pivot from the anchor point, in reference pixels.
+class UiElement : public Component {
+public:
+    static constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{0.0f, 0.0f};
+    Vec2 size{100.0f, 40.0f};
+    // Drawn above earlier siblings; raycasts test the topmost first.
+    bool receivesPointer = true;
+
+    // Places the element at an anchor of its parent with a size (a common builder shortcut).
+    UiElement& place(Vec2 anchor, Vec2 offset, Vec2 elementSize) {
+        anchorMin = anchorMax = anchor;
+        position = offset;
+        size = elementSize;
+        return *this;
+    }
+    UiElement& stretch() {
+        anchorMin = {0.0f, 0.0f};
+        anchorMax = {1.0f, 1.0f};
+        size = {0.0f, 0.0f};
+        position = {0.0f, 0.0f};
+        return *this;
+    }
+};
+
+} // namespace eng
