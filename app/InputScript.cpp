@@ -120,8 +120,9 @@ ParsedScript parseScript(const std::string& text) {
         }
         result.actions.push_back(std::move(a));
     }
-    std::stable_sort(result.actions.begin(), result.actions.end(),
-                     [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        result.actions.begin(), result.actions.end(),
+        [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
     return result;
 }
 

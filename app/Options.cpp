@@ -23,7 +23,8 @@ bool splitAssignment(const std::string& text, std::string& key, std::string& val
 }
 
 // Options of later services that take a value, and flags that take none.
-const std::vector<std::string> kValueOptions = {"--screenshot", "--width", "--height", "--settings"};
+const std::vector<std::string> kValueOptions = {"--screenshot", "--width", "--height",
+                                                "--settings"};
 const std::vector<std::string> kFlagOptions = {"--gles", "--fullscreen"};
 
 } // namespace
@@ -107,7 +108,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || (v != "android" && v != "desktop")) {
                 return fail("--platform needs android or desktop");
             }
-            o.platform = v == "android" ? eng::RuntimePlatform::Android : eng::RuntimePlatform::Desktop;
+            o.platform =
+                v == "android" ? eng::RuntimePlatform::Android : eng::RuntimePlatform::Desktop;
         } else if (arg == "--script") {
             if (!value(v) || v.empty()) {
                 return fail("--script needs a file");
@@ -118,7 +120,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--dump-state needs a file");
             }
             o.dumpState = v;
-        } else if (std::find(kValueOptions.begin(), kValueOptions.end(), arg) != kValueOptions.end()) {
+        } else if (std::find(kValueOptions.begin(), kValueOptions.end(), arg) !=
+                   kValueOptions.end()) {
             if (!value(v)) {
                 return fail(arg + " needs a value");
             }

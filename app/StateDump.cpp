@@ -21,7 +21,9 @@ private:
     nlohmann::json& out_;
 };
 
-nlohmann::json vec(eng::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json vec(eng::Vec3 v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 } // namespace
 

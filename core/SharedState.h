@@ -23,7 +23,7 @@ struct PlayerSelectionShared {
 };
 
 struct GameSetupShared {
-    static inline int levelNo = 0;        // level most recently completed in this run
+    static inline int levelNo = 0;         // level most recently completed in this run
     static inline float timePassed = 0.0f; // seconds left on the level clock
     static inline bool isLevelFinish = false;
     static inline bool gameOver = false;

@@ -5,9 +5,15 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const Time& Component::time() const { return owner_->world().time(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const Time& Component::time() const {
+    return owner_->world().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -30,10 +36,20 @@ void Component::invokeRepeating(std::string name, float delay, float interval,
     world().addTimer(*this, std::move(name), delay, interval, std::move(fn));
 }
 
-void Component::cancelInvoke(std::string_view name) { world().cancelTimers(*this, name); }
-void Component::cancelInvoke() { world().cancelTimers(*this, {}); }
-bool Component::isInvoking(std::string_view name) const { return world().hasTimer(*this, name); }
-void Component::startSequence(Task task) { world().startSequence(*this, std::move(task)); }
-void Component::stopAllSequences() { world().stopSequences(*this); }
+void Component::cancelInvoke(std::string_view name) {
+    world().cancelTimers(*this, name);
+}
+void Component::cancelInvoke() {
+    world().cancelTimers(*this, {});
+}
+bool Component::isInvoking(std::string_view name) const {
+    return world().hasTimer(*this, name);
+}
+void Component::startSequence(Task task) {
+    world().startSequence(*this, std::move(task));
+}
+void Component::stopAllSequences() {
+    world().stopSequences(*this);
+}
 
 } // namespace eng

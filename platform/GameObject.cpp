@@ -11,7 +11,9 @@ GameObject::GameObject(World& world, std::string name)
     handle_ = handles::acquire(this);
 }
 
-GameObject::~GameObject() { handles::release(handle_); }
+GameObject::~GameObject() {
+    handles::release(handle_);
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) {

@@ -7,11 +7,12 @@ namespace eng {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "Unknown", "Escape", "Space", "Return", "Tab", "Backspace", "LeftShift", "LeftCtrl",
-    "Left", "Right", "Up", "Down",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "F11"};
+    "Unknown", "Escape", "Space", "Return", "Tab", "Backspace", "LeftShift", "LeftCtrl", "Left",
+    "Right",   "Up",     "Down",  "A",      "B",   "C",         "D",         "E",        "F",
+    "G",       "H",      "I",     "J",      "K",   "L",         "M",         "N",        "O",
+    "P",       "Q",      "R",     "S",      "T",   "U",         "V",         "W",        "X",
+    "Y",       "Z",      "0",     "1",      "2",   "3",         "4",         "5",        "6",
+    "7",       "8",      "9",     "F11"};
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -34,9 +35,13 @@ std::optional<Key> keyFromName(std::string_view name) {
             return static_cast<Key>(i);
         }
     }
-    static const std::array<std::pair<std::string_view, Key>, 6> aliases = {{
-        {"Esc", Key::Escape}, {"Back", Key::Escape}, {"Enter", Key::Return},
-        {"LeftArrow", Key::Left}, {"RightArrow", Key::Right}, {"UpArrow", Key::Up}}};
+    static const std::array<std::pair<std::string_view, Key>, 6> aliases = {
+        {{"Esc", Key::Escape},
+         {"Back", Key::Escape},
+         {"Enter", Key::Return},
+         {"LeftArrow", Key::Left},
+         {"RightArrow", Key::Right},
+         {"UpArrow", Key::Up}}};
     for (const auto& [alias, key] : aliases) {
         if (equalsIgnoreCase(alias, name)) {
             return key;
@@ -48,7 +53,9 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view keyName(Key key) { return kNames[static_cast<std::size_t>(key)]; }
+std::string_view keyName(Key key) {
+    return kNames[static_cast<std::size_t>(key)];
+}
 
 void Input::beginFrame() {
     wentDown_.reset();

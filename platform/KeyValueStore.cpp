@@ -5,8 +5,9 @@
 namespace eng {
 
 std::optional<int> MemoryStore::getInt(std::string_view key) const {
-    auto it = std::lower_bound(values_.begin(), values_.end(), key,
-                               [](const auto& entry, std::string_view k) { return entry.first < k; });
+    auto it =
+        std::lower_bound(values_.begin(), values_.end(), key,
+                         [](const auto& entry, std::string_view k) { return entry.first < k; });
     if (it != values_.end() && it->first == key) {
         return it->second;
     }
@@ -14,8 +15,9 @@ std::optional<int> MemoryStore::getInt(std::string_view key) const {
 }
 
 void MemoryStore::setInt(std::string_view key, int value) {
-    auto it = std::lower_bound(values_.begin(), values_.end(), key,
-                               [](const auto& entry, std::string_view k) { return entry.first < k; });
+    auto it =
+        std::lower_bound(values_.begin(), values_.end(), key,
+                         [](const auto& entry, std::string_view k) { return entry.first < k; });
     if (it != values_.end() && it->first == key) {
         it->second = value;
     } else {

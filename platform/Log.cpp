@@ -68,11 +68,21 @@ void Log::openFile(const std::filesystem::path& file) {
     }
 }
 
-void Log::closeFile() { state().file.close(); }
-void Log::setMinimumLevel(LogLevel level) { state().minimum = level; }
-void Log::setEcho(bool echo) { state().echo = echo; }
-const std::vector<std::string>& Log::lines() { return state().lines; }
-void Log::clearLines() { state().lines.clear(); }
+void Log::closeFile() {
+    state().file.close();
+}
+void Log::setMinimumLevel(LogLevel level) {
+    state().minimum = level;
+}
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
+const std::vector<std::string>& Log::lines() {
+    return state().lines;
+}
+void Log::clearLines() {
+    state().lines.clear();
+}
 
 int Log::addSink(Sink sink) {
     LogState& s = state();

@@ -16,7 +16,8 @@ class Log {
 public:
     static void write(LogLevel level, std::string_view line);
 
-    // Opens (appending) the log file; a failure is reported on stderr and the log goes on without it.
+    // Opens (appending) the log file; a failure is reported on stderr and the log goes on without
+    // it.
     static void openFile(const std::filesystem::path& file);
     static void closeFile();
 
@@ -35,10 +36,18 @@ public:
     static void removeSink(int id);
 };
 
-inline void logDebug(std::string_view line) { Log::write(LogLevel::Debug, line); }
-inline void logInfo(std::string_view line) { Log::write(LogLevel::Info, line); }
-inline void logWarning(std::string_view line) { Log::write(LogLevel::Warning, line); }
-inline void logError(std::string_view line) { Log::write(LogLevel::Error, line); }
+inline void logDebug(std::string_view line) {
+    Log::write(LogLevel::Debug, line);
+}
+inline void logInfo(std::string_view line) {
+    Log::write(LogLevel::Info, line);
+}
+inline void logWarning(std::string_view line) {
+    Log::write(LogLevel::Warning, line);
+}
+inline void logError(std::string_view line) {
+    Log::write(LogLevel::Error, line);
+}
 
 std::string_view levelName(LogLevel level);
 

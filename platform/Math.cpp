@@ -10,7 +10,8 @@ Quat angleAxis(float degrees, Vec3 axis) {
 }
 
 Quat fromEuler(Vec3 degrees) {
-    return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) * angleAxis(degrees.z, kForward);
+    return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) *
+           angleAxis(degrees.z, kForward);
 }
 
 Vec3 toEuler(Quat q) {
@@ -47,7 +48,9 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-Quat slerp(Quat from, Quat to, float t) { return glm::slerp(from, to, clamp01(t)); }
+Quat slerp(Quat from, Quat to, float t) {
+    return glm::slerp(from, to, clamp01(t));
+}
 
 float angleBetween(Quat a, Quat b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
@@ -62,10 +65,18 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-float lerpUnclamped(float from, float to, float t) { return from + (to - from) * t; }
-float lerp(float from, float to, float t) { return lerpUnclamped(from, to, clamp01(t)); }
-Vec3 lerp(Vec3 from, Vec3 to, float t) { return from + (to - from) * clamp01(t); }
+float clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+float lerpUnclamped(float from, float to, float t) {
+    return from + (to - from) * t;
+}
+float lerp(float from, float to, float t) {
+    return lerpUnclamped(from, to, clamp01(t));
+}
+Vec3 lerp(Vec3 from, Vec3 to, float t) {
+    return from + (to - from) * clamp01(t);
+}
 
 float inverseLerp(float from, float to, float value) {
     return from == to ? 0.0f : clamp01((value - from) / (to - from));
@@ -84,7 +95,9 @@ float deltaAngle(float from, float to) {
     return d;
 }
 
-float lerpAngle(float from, float to, float t) { return from + deltaAngle(from, to) * clamp01(t); }
+float lerpAngle(float from, float to, float t) {
+    return from + deltaAngle(from, to) * clamp01(t);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) {
@@ -127,6 +140,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
     return result;
 }
 
-float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+float distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
 
 } // namespace eng

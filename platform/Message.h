@@ -10,11 +10,11 @@ struct MessageArg {
     std::variant<std::monostate, float, int, bool, std::string> value;
 
     MessageArg() = default;
-    MessageArg(float v) : value(v) {}              // NOLINT: implicit on purpose
-    MessageArg(double v) : value(float(v)) {}      // NOLINT
-    MessageArg(int v) : value(v) {}                // NOLINT
-    MessageArg(bool v) : value(v) {}               // NOLINT
-    MessageArg(std::string v) : value(std::move(v)) {} // NOLINT
+    MessageArg(float v) : value(v) {}                    // NOLINT: implicit on purpose
+    MessageArg(double v) : value(float(v)) {}            // NOLINT
+    MessageArg(int v) : value(v) {}                      // NOLINT
+    MessageArg(bool v) : value(v) {}                     // NOLINT
+    MessageArg(std::string v) : value(std::move(v)) {}   // NOLINT
     MessageArg(const char* v) : value(std::string(v)) {} // NOLINT
 
     float asFloat() const {

@@ -7,7 +7,7 @@ namespace eng {
 // The clock of one world. Game time is scaled by timeScale; real time is not.
 struct Time {
     float timeScale = 1.0f;
-    float deltaTime = 0.0f;         // scaled step of this frame (the fixed step inside fixed callbacks)
+    float deltaTime = 0.0f; // scaled step of this frame (the fixed step inside fixed callbacks)
     float unscaledDeltaTime = 0.0f; // real step of this frame, after clamping
     float fixedDeltaTime = 0.02f;
     // A frame never advances the clocks by more than this, so a stall (a breakpoint, a slow disk,

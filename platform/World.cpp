@@ -85,7 +85,9 @@ std::vector<GameObject*> World::hierarchy() const {
 }
 
 namespace {
-bool findable(const GameObject* o) { return o->activeInHierarchy() && !o->isBeingRemoved(); }
+bool findable(const GameObject* o) {
+    return o->activeInHierarchy() && !o->isBeingRemoved();
+}
 } // namespace
 
 GameObject* World::find(std::string_view name) const {
@@ -138,7 +140,9 @@ void World::sendMessage(GameObject& target, std::string_view name, const Message
     }
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ == 0) {

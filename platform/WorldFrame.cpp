@@ -78,7 +78,8 @@ void World::runCallbacks(std::vector<Component*>& list, void (Component::*callba
 
 void World::addTimer(Component& owner, std::string name, double delay, double interval,
                      std::function<void()> fn) {
-    timers_.push_back({owner.handle(), std::move(name), time_.time + delay, interval, std::move(fn)});
+    timers_.push_back(
+        {owner.handle(), std::move(name), time_.time + delay, interval, std::move(fn)});
 }
 
 void World::cancelTimers(const Component& owner, std::string_view name) {
@@ -275,7 +276,9 @@ void World::freeRetired() {
 
 // --- scenes ---
 
-void World::setSceneTable(std::vector<SceneDefinition> scenes) { scenes_ = std::move(scenes); }
+void World::setSceneTable(std::vector<SceneDefinition> scenes) {
+    scenes_ = std::move(scenes);
+}
 
 int World::sceneIndex(std::string_view name) const {
     for (std::size_t i = 0; i < scenes_.size(); ++i) {

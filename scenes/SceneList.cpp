@@ -10,11 +10,7 @@ eng::SceneDefinition placeholder(std::string name) {
 
 std::vector<eng::SceneDefinition> gameScenes() {
     return {
-        placeholder("main"),
-        placeholder("PlayerSelection"),
-        placeholder("GunSelection"),
-        placeholder("levelSelection"),
-        placeholder("LevelSelection"),
-        placeholder("levels"),
+        placeholder("main"),           placeholder("PlayerSelection"), placeholder("GunSelection"),
+        placeholder("levelSelection"), placeholder("LevelSelection"),  placeholder("levels"),
     };
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// What the user interface hands the renderer each frame: quads in window pixels (origin at the
+// top left, y down), back to front.
+struct UiQuad {
+    enum class Source : std::uint8_t {
+        Colour,  // a plain colour
+        Glyphs,  // coverage from the glyph atlas (alpha), tinted by colour
+        Picture, // a picture resource by name, tinted by colour
+        Camera,  // the texture a camera draws into (its targetTexture name)
+    };
+    Vec2 min{0.0f}, max{0.0f};
+    Vec2 uvMin{0.0f}, uvMax{1.0f};
+    Vec4 color{1.0f};
+    Source source = Source::Colour;
+    std::string resource; // Picture and Camera: the name
+    // Pixels outside this rectangle are not drawn (a scroll view's window).
+    Vec2 clipMin{-1e9f}, clipMax{1e9f};
+};
+
+// A single-channel atlas of rasterised glyphs; `revision` changes whenever pixels are added,
+// so the renderer knows to upload it again.
+struct GlyphAtlas {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint64_t revision = 0;
+};
+
+struct UiDrawList {
+    std::vector<UiQuad> quads;
+    const GlyphAtlas* atlas = nullptr;
+};
+
+} // namespace eng
