@@ -11,12 +11,13 @@ int FrameClock::beginFrame(Time& time, double realDelta) {
         focusRegained_ = false;
     }
     time.unscaledDeltaTime = static_cast<float>(step);
-    time.deltaTime = static_cast<float>(step * std::max(0.0f, time.timeScale));
+    const double scaled = step * std::max(0.0f, time.timeScale);
+    time.deltaTime = static_cast<float>(scaled);
     time.unscaledTime += step;
-    time.time += time.deltaTime;
+    time.time += scaled;
     ++time.frameCount;
 
-    accumulator_ += time.deltaTime;
+    accumulator_ += scaled;
     // Never owe more than one frame's worth of steps.
     accumulator_ = std::min(accumulator_, static_cast<double>(time.maximumDeltaTime));
     // A tiny tolerance so 0.02 s frames give exactly one step each despite rounding.

@@ -1,0 +1,152 @@
+// Runs the real executable headless, as reviewers and CI do.
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr
+};
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    HeadlessRun() {
+        dir = fs::temp_directory_path() /
+              ("kolvaran-headless-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~HeadlessRun() override { fs::remove_all(dir); }
+
+    RunResult run(const std::string& args) {
+        const std::string command = std::string(KOLVARAN_EXE) + " --headless --data-dir " +
+                                    (dir / "data").string() + " " + args + " 2>&1";
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+            result.output.append(buffer, n);
+        }
+        const int status = ::pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    nlohmann::json read(const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
+    const fs::path script = write("run.txt", "# a comment\n"
+                                             "at 3 key down Escape\n"
+                                             "at 5 dump " +
+                                                 (dir / "mid.json").string() +
+                                                 "\n"
+                                                 "at 8 quit\n");
+    const RunResult r = run("--frames 100 --pref CashPref=350 --set LevelSelect=7 --script " +
+                            script.string() + " --dump-state " + (dir / "end.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const auto mid = read(dir / "mid.json");
+    EXPECT_EQ(mid["frame"], 5);
+    const auto end = read(dir / "end.json");
+    EXPECT_EQ(end["frame"], 8) << "quit at frame 8 ends the run before that frame";
+    EXPECT_NEAR(end["time"].get<double>(), 8.0 / 60.0, 1e-6);
+    EXPECT_EQ(end["scene"]["index"], 0);
+    EXPECT_EQ(end["prefs"]["CashPref"], 350);
+    EXPECT_EQ(end["state"]["LevelSelect"], 7);
+    ASSERT_TRUE(end["objects"].is_array());
+    ASSERT_FALSE(end["objects"].empty());
+    for (const auto& o : end["objects"]) {
+        for (const char* key : {"name", "tag", "active", "position", "euler"}) {
+            EXPECT_TRUE(o.contains(key)) << key;
+        }
+    }
+    EXPECT_TRUE(end["log"].is_array());
+}
+
+TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
+    const fs::path bad = write("bad.txt", "at 1 key down Escape\n"
+                                          "at 2 jump high\n");
+    struct Case {
+        std::string args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"--script " + bad.string(), "script line 2: unknown action 'jump'"},
+        {"--frames -3", "--frames needs"},
+        {"--pref CashPref=lots", "--pref needs KEY=INTEGER"},
+        {"--set NoSuchField=1", "no shared game state field named 'NoSuchField'"},
+        {"--set LevelSelect=seven", "is not a value for LevelSelect"},
+        {"--scene nowhere", "no scene 'nowhere'"},
+        {"--platform ios", "--platform needs android or desktop"},
+        {"--bogus", "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run("--frames 1 " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, OpensAnySceneByNameOrIndex) {
+    for (const std::string scene : {"levels", "5"}) {
+        const RunResult r =
+            run("--frames 2 --scene " + scene + " --dump-state " + (dir / "s.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(read(dir / "s.json")["scene"]["name"], "levels");
+    }
+}
+
+TEST(InputScript, ParsesEveryActionAndNamesTheBadLine) {
+    const ParsedScript ok = parseScript("at 2 click btn_Play   # press play\n"
+                                        "at 1 pointer 640 360 down\n"
+                                        "at 1 joystick LeftJoystick 0.5 -1\n"
+                                        "at 4 joystick-end LeftJoystick\n"
+                                        "at 4 tap buyGun4\n"
+                                        "\n"
+                                        "at 9 quit\n");
+    ASSERT_TRUE(ok.error.empty()) << ok.error;
+    ASSERT_EQ(ok.actions.size(), 6u);
+    EXPECT_EQ(ok.actions[0].frame, 1) << "sorted by frame";
+    EXPECT_EQ(ok.actions[0].kind, ScriptAction::Kind::Pointer);
+    EXPECT_EQ(ok.actions[1].kind, ScriptAction::Kind::Joystick);
+    EXPECT_FLOAT_EQ(ok.actions[1].y, -1.0f);
+    EXPECT_EQ(ok.actions[2].name, "btn_Play");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"at x quit", "script line 1: expected 'at FRAME ACTION'"},
+        {"\nat 1 key sideways S", "script line 2: expected 'key down|up NAME'"},
+        {"at 1 key down Banana", "script line 1: unknown key 'Banana'"},
+        {"at 1 joystick L 2 0", "script line 1: joystick axes lie between -1 and 1"},
+        {"at 1 pointer 1 2", "script line 1: expected 'pointer X Y down|up|move'"},
+        {"at 1 quit now", "script line 1: 'quit' takes no arguments"},
+    };
+    for (const auto& [text, error] : bad) {
+        const ParsedScript p = parseScript(text);
+        EXPECT_EQ(p.error, error) << text;
+        EXPECT_TRUE(p.actions.empty());
+    }
+}

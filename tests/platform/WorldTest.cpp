@@ -1,0 +1,300 @@
+#include "WorldFixture.h"
+
+#include <algorithm>
+
+using namespace eng;
+using ::testing::ElementsAre;
+
+namespace {
+
+// The journal without fixed steps (whose count depends on the frame step).
+std::vector<std::string> withoutFixed(const std::vector<std::string>& journal) {
+    std::vector<std::string> out;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(out),
+                 [](const std::string& s) { return s.find(":fixed") == std::string::npos; });
+    return out;
+}
+
+// The journal entries that start with a prefix, in order.
+std::vector<std::string> only(const std::vector<std::string>& journal, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(out),
+                 [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    return out;
+}
+
+} // namespace
+
+TEST_F(WorldTest, FrameOrderFollowsTheLifecycle) {
+    {
+        World::BuildScope scope(world);
+        world.createObject("a")->addComponent<Recorder>(journal, "a");
+        EXPECT_TRUE(journal.empty()) << "awake waits for the builder";
+    }
+    // 0.02 s per frame: exactly one fixed step each.
+    frames(2, 0.02);
+    EXPECT_THAT(journal, ElementsAre("a:awake", "a:enable", "a:start", "a:fixed", "a:update",
+                                     "a:late", "a:fixed", "a:update", "a:late"));
+}
+
+TEST_F(WorldTest, StartRunsOnlyOnceShownAndBeforeTheFirstUpdate) {
+    GameObject* hidden = nullptr;
+    {
+        World::BuildScope scope(world);
+        hidden = world.createObject("hidden");
+        hidden->addComponent<Recorder>(journal, "h");
+        hidden->setActive(false);
+    }
+    frames(3);
+    EXPECT_TRUE(journal.empty()) << "a hidden object neither awakes nor runs";
+    hidden->setActive(true);
+    frames(1);
+    EXPECT_THAT(withoutFixed(only(journal, "h:")),
+                ElementsAre("h:awake", "h:enable", "h:start", "h:update", "h:late"));
+    hidden->setActive(false);
+    hidden->setActive(true);
+    frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:disable"), 1);
+}
+
+TEST_F(WorldTest, DisabledComponentsAreNotCalled) {
+    Recorder* r = nullptr;
+    {
+        World::BuildScope scope(world);
+        r = world.createObject("a")->addComponent<Recorder>(journal, "a");
+        r->setEnabled(false);
+    }
+    frames(2);
+    EXPECT_THAT(journal, ElementsAre("a:awake"));
+    r->setEnabled(true);
+    frames(1);
+    EXPECT_THAT(withoutFixed(journal),
+                ElementsAre("a:awake", "a:enable", "a:start", "a:update", "a:late"));
+}
+
+// A component that counts frames in a timed sequence and in a delayed call.
+class Timed : public Component {
+public:
+    void start() override {
+        startSequence(run());
+        invoke("ResetDelay", 1.0f, [this] { ++delayedCalls; });
+    }
+    Task run() {
+        co_await WaitSeconds(0.5);
+        ++phase;
+        co_await NextFrame();
+        ++phase;
+        co_await WaitRealSeconds(0.5);
+        ++phase;
+    }
+    int phase = 0;
+    int delayedCalls = 0;
+};
+
+TEST_F(WorldTest, TimeScaleZeroHoldsSequencesAndDelayedCalls) {
+    Timed* t = nullptr;
+    {
+        World::BuildScope scope(world);
+        t = world.createObject("timed")->addComponent<Timed>();
+    }
+    frames(1, 0.1); // start
+    world.time().timeScale = 0.0f;
+    frames(30, 0.1); // three real seconds paused
+    EXPECT_EQ(t->phase, 0);
+    EXPECT_EQ(t->delayedCalls, 0);
+    EXPECT_TRUE(t->isInvoking("ResetDelay"));
+
+    world.time().timeScale = 1.0f;
+    frames(4, 0.1); // 0.4 s: just short of the first wait
+    EXPECT_EQ(t->phase, 0);
+    frames(2, 0.1); // past 0.5 s, then one more frame
+    EXPECT_EQ(t->phase, 2);
+    EXPECT_EQ(t->delayedCalls, 0);
+    frames(5, 0.1); // past 1.0 s of game time
+    EXPECT_EQ(t->delayedCalls, 1);
+    EXPECT_EQ(t->phase, 3);
+    EXPECT_FALSE(t->isInvoking("ResetDelay"));
+}
+
+TEST_F(WorldTest, RealTimeWaitsRunWhilePaused) {
+    Timed* t = nullptr;
+    {
+        World::BuildScope scope(world);
+        t = world.createObject("timed")->addComponent<Timed>();
+    }
+    frames(8, 0.1); // 0.5 s game wait and one frame
+    ASSERT_EQ(t->phase, 2);
+    world.time().timeScale = 0.0f;
+    frames(6, 0.1);
+    EXPECT_EQ(t->phase, 3);
+}
+
+TEST_F(WorldTest, HidingTheOwnerStopsItsSequencesButNotItsDelayedCalls) {
+    Timed* t = nullptr;
+    GameObject* o = nullptr;
+    {
+        World::BuildScope scope(world);
+        o = world.createObject("timed");
+        t = o->addComponent<Timed>();
+    }
+    frames(1, 0.1);
+    o->setActive(false);
+    frames(20, 0.1);
+    EXPECT_EQ(t->phase, 0);
+    EXPECT_EQ(t->delayedCalls, 1);
+    o->setActive(true);
+    frames(20, 0.1);
+    EXPECT_EQ(t->phase, 0) << "a stopped sequence never resumes";
+}
+
+TEST_F(WorldTest, StopAllSequencesAndCancelInvoke) {
+    Timed* t = nullptr;
+    {
+        World::BuildScope scope(world);
+        t = world.createObject("timed")->addComponent<Timed>();
+    }
+    frames(1, 0.1);
+    t->stopAllSequences();
+    t->cancelInvoke("ResetDelay");
+    frames(20, 0.1);
+    EXPECT_EQ(t->phase, 0);
+    EXPECT_EQ(t->delayedCalls, 0);
+}
+
+class Receiver : public Component {
+public:
+    void awake() override {
+        receive("ApplyDamage", [this](const MessageArg& a) { total += a.asFloat(); });
+    }
+    float total = 0.0f;
+};
+
+TEST_F(WorldTest, MessagesReachEveryReceiverAndReportAMissingOne) {
+    GameObject* target = nullptr;
+    Receiver *first = nullptr, *second = nullptr;
+    {
+        World::BuildScope scope(world);
+        target = world.createObject("Enemy");
+        first = target->addComponent<Receiver>();
+        target->addComponent<Recorder>(journal, "r");
+        second = target->addComponent<Receiver>();
+    }
+    world.sendMessage(*target, "ApplyDamage", 12.5f);
+    EXPECT_FLOAT_EQ(first->total, 12.5f);
+    EXPECT_FLOAT_EQ(second->total, 12.5f);
+    EXPECT_FALSE(logged("has no receiver"));
+
+    world.sendMessage(*target, "Explode", {}, SendOptions::DontRequireReceiver);
+    EXPECT_FALSE(logged("has no receiver"));
+    world.sendMessage(*target, "Explode");
+    EXPECT_TRUE(logged("message \"Explode\" to \"Enemy\" has no receiver"));
+}
+
+TEST_F(WorldTest, FindReturnsShownObjectsOnly) {
+    GameObject *parent = nullptr, *child = nullptr;
+    {
+        World::BuildScope scope(world);
+        parent = world.createObject("dialog");
+        child = world.createObject("btn_next", parent);
+        child->setTag("Button");
+        world.createObject("other")->setTag("Button");
+    }
+    EXPECT_EQ(world.find("btn_next"), child);
+    EXPECT_EQ(world.findObjectsWithTag("Button").size(), 2u);
+    parent->setActive(false);
+    EXPECT_EQ(world.find("btn_next"), nullptr);
+    EXPECT_EQ(world.findObjectsWithTag("Button").size(), 1u);
+    EXPECT_EQ(parent->findChild("btn_next"), child) << "a child is found shown or not";
+    EXPECT_EQ(parent->child(0), child);
+    EXPECT_EQ(parent->child(1), nullptr);
+    EXPECT_EQ(world.findObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(WorldTest, WeakHandlesEmptyOnRemoval) {
+    GameObject* shooter = world.createObject("shooter");
+    Recorder* part = world.createObject("part", shooter)->addComponent<Recorder>(journal, "p");
+    world.flushCreation();
+    ObjectRef ref = shooter;
+    Ref<Recorder> partRef = part;
+    world.destroy(shooter);
+    EXPECT_TRUE(ref) << "removal takes effect at the end of the frame";
+    frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(partRef);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_THAT(only(journal, "p:"), ::testing::Contains("p:destroy"));
+}
+
+TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
+    GameObject* shot = world.createObject("shot");
+    world.destroy(shot, 5.0f);
+    ObjectRef ref = shot;
+    frames(49, 0.1);
+    EXPECT_TRUE(ref);
+    frames(2, 0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(WorldTest, TemplatesAreCopiedAtAPoseUnderAParent) {
+    GameObject* holder = world.createObject("holder");
+    holder->transform().setPosition({10, 0, 0});
+    const Template shot = [this](World& w) {
+        GameObject* o = w.createObject("shot");
+        o->addComponent<Recorder>(journal, "s")->value = 7;
+        return o;
+    };
+    GameObject* copy = world.instantiate(shot, {0, 2, 0}, fromEuler({0, 90, 0}), holder);
+    EXPECT_EQ(copy->parent(), holder);
+    EXPECT_NEAR(copy->transform().position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(copy->transform().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_THAT(journal, ElementsAre("s:awake", "s:enable")) << "awake runs when the copy is done";
+}
+
+TEST_F(WorldTest, SceneChangeWaitsForTheFrameAndKeepsSurvivors) {
+    std::vector<SceneDefinition> scenes = {
+        {"main",
+         [this](World& w) { w.createObject("menu")->addComponent<Recorder>(journal, "m"); }},
+        {"levels", [](World& w) { w.createObject("MainCamera"); }},
+    };
+    world.setSceneTable(scenes);
+    world.loadSceneNow(0);
+    GameObject* keeper = world.createObject("LocalInterstitial");
+    world.keepAcrossScenes(keeper);
+
+    class Changer : public Component {
+    public:
+        void update() override { world().loadScene("levels"); }
+    };
+    world.find("menu")->addComponent<Changer>();
+    frames(1);
+    EXPECT_EQ(world.currentSceneName(), "levels");
+    EXPECT_EQ(world.currentSceneIndex(), 1);
+    EXPECT_EQ(world.find("menu"), nullptr);
+    EXPECT_EQ(world.find("LocalInterstitial"), keeper);
+    EXPECT_NE(world.find("MainCamera"), nullptr);
+    // The old scene ran its whole frame before it went.
+    EXPECT_THAT(only(journal, "m:"), ::testing::IsSupersetOf({"m:update", "m:late", "m:destroy"}));
+
+    world.loadScene(9);
+    world.loadScene("nowhere");
+    EXPECT_TRUE(logged("no scene has build index 9"));
+    EXPECT_TRUE(logged("no scene is named \"nowhere\""));
+    EXPECT_FALSE(world.sceneChangePending());
+}
+
+TEST_F(WorldTest, LongStallsDoNotSpiralIntoCatchUpSteps) {
+    int steps = 0;
+    class Counter : public Component {
+    public:
+        explicit Counter(int& n) : n_(n) {}
+        void fixedUpdate() override { ++n_; }
+        int& n_;
+    };
+    world.createObject("c")->addComponent<Counter>(steps);
+    world.flushCreation();
+    frames(1, 10.0); // a ten second stall
+    EXPECT_EQ(steps, 5) << "at most one clamped frame of 0.1 s";
+    EXPECT_NEAR(world.time().time, 0.1, 1e-6);
+}
