@@ -29,6 +29,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     services.dataDir = options.dataDir.value_or(eng::defaultDataDir());
     services.platform = options.platform;
     services.headless = options.headless;
+    services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
     eng::Log::openFile(services.dataDir / "kolvaran.log");
 
     world.setSceneTable(gameScenes());

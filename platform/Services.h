@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyValueStore.h"
+#include "platform/Math.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,10 @@ struct Services {
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
     bool headless = false;
+    // Read-only game data (sounds, fonts, pictures): the source tree's assets/ folder.
+    std::filesystem::path assetsDir;
+    // The drawable size in pixels; the window keeps it current, headless runs keep 1280 x 720.
+    Vec2 screenSize{1280.0f, 720.0f};
 };
 
 // $XDG_DATA_HOME/kolvaran, else ~/.local/share/kolvaran, else ./kolvaran-data.
