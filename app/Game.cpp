@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "core/GameSettings.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -31,6 +32,14 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     services.headless = options.headless;
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
     eng::Log::openFile(services.dataDir / "kolvaran.log");
+    services.urls = std::make_unique<eng::UrlOpener>(/*launch=*/!options.headless);
+    game_settings::applyDefaults(services.settings);
+    if (options.settingsFile) {
+        services.settings.loadFile(*options.settingsFile);
+    }
+    for (const auto& [key, value] : options.settings) {
+        services.settings.set(key, value);
+    }
 
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);

@@ -23,8 +23,7 @@ bool splitAssignment(const std::string& text, std::string& key, std::string& val
 }
 
 // Options of later services that take a value, and flags that take none.
-const std::vector<std::string> kValueOptions = {"--screenshot", "--width", "--height",
-                                                "--settings"};
+const std::vector<std::string> kValueOptions = {"--screenshot", "--width", "--height"};
 const std::vector<std::string> kFlagOptions = {"--gles", "--fullscreen"};
 
 } // namespace
@@ -46,7 +45,8 @@ std::string usage() {
            "  --gles                 an OpenGL ES 3.0 context instead of OpenGL 3.3\n"
            "  --fullscreen           start in fullscreen\n"
            "  --width N, --height N  the window size\n"
-           "  --settings FILE        a settings file (addresses and identifiers)\n";
+           "  --settings FILE        a settings file: a JSON object of addresses and identifiers\n"
+           "  --setting KEY=VALUE    override one setting (repeatable)\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -104,6 +104,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--set needs FIELD=VALUE, got '" + v + "'");
             }
             o.sets.emplace_back(key, text);
+        } else if (arg == "--settings") {
+            if (!value(v) || v.empty()) {
+                return fail("--settings needs a file");
+            }
+            o.settingsFile = v;
+        } else if (arg == "--setting") {
+            std::string key, text;
+            if (!value(v) || !splitAssignment(v, key, text)) {
+                return fail("--setting needs KEY=VALUE, got '" + v + "'");
+            }
+            o.settings.emplace_back(key, text);
         } else if (arg == "--platform") {
             if (!value(v) || (v != "android" && v != "desktop")) {
                 return fail("--platform needs android or desktop");

@@ -18,10 +18,12 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::vector<std::pair<std::string, int>> prefs;
     std::vector<std::pair<std::string, std::string>> sets;
+    std::optional<std::filesystem::path> settingsFile;
+    std::vector<std::pair<std::string, std::string>> settings; // --setting KEY=VALUE
     eng::RuntimePlatform platform = eng::RuntimePlatform::Desktop;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dumpState;
-    // Options that later services read (window size, --gles, --screenshot, settings).
+    // Options that later services read (window size, --gles, --screenshot).
     std::vector<std::pair<std::string, std::string>> extra;
 };
 

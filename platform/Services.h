@@ -2,6 +2,9 @@
 
 #include "platform/KeyValueStore.h"
 #include "platform/Math.h"
+#include "platform/outside/AdService.h"
+#include "platform/outside/Settings.h"
+#include "platform/outside/UrlOpener.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,8 +13,9 @@ namespace eng {
 
 enum class RuntimePlatform { Desktop, Android };
 
-// The outside services a world reaches: where its data lives, the settings store, and which
-// platform the game believes it runs on ("on Android only" behaviours follow it).
+// The outside services a world reaches: where its data lives, the progress store, which
+// platform the game believes it runs on ("on Android only" behaviours follow it), the
+// configured addresses, the ad service and the address opener.
 struct Services {
     std::filesystem::path dataDir;
     RuntimePlatform platform = RuntimePlatform::Desktop;
@@ -21,6 +25,9 @@ struct Services {
     std::filesystem::path assetsDir;
     // The drawable size in pixels; the window keeps it current, headless runs keep 1280 x 720.
     Vec2 screenSize{1280.0f, 720.0f};
+    Settings settings;
+    std::unique_ptr<AdService> ads = std::make_unique<AdService>();
+    std::unique_ptr<UrlOpener> urls = std::make_unique<UrlOpener>(false);
 };
 
 // $XDG_DATA_HOME/kolvaran, else ~/.local/share/kolvaran, else ./kolvaran-data.

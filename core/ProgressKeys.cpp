@@ -1,0 +1,25 @@
+#include "core/ProgressKeys.h"
+
+#include "platform/KeyValueStore.h"
+
+namespace progress {
+
+int read(const eng::KeyValueStore& store, std::string_view key) {
+    return store.getInt(key, 0);
+}
+
+void write(eng::KeyValueStore& store, std::string_view key, int value) {
+    store.setInt(key, value);
+}
+
+void add(eng::KeyValueStore& store, std::string_view key, int amount) {
+    store.setInt(key, read(store, key) + amount);
+}
+
+void raiseTo(eng::KeyValueStore& store, std::string_view key, int value) {
+    if (read(store, key) < value) {
+        store.setInt(key, value);
+    }
+}
+
+} // namespace progress

@@ -1,0 +1,68 @@
+#include "platform/outside/Settings.h"
+#include "platform/outside/UrlOpener.h"
+#include "tests/platform/WorldFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(UrlOpener, OpensOnlyWebAndStoreAddresses) {
+    struct Case {
+        const char* address;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://www.example.org/page", true},
+        {"HTTP://example.org", true},
+        {"market://details?id=org.example.game", true},
+        {"itms-apps://apps.example.com/app/id1", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://example.org/a b", false},      // a space would split the argument
+        {"https://example.org/\n--help", false}, // control characters
+        {"-https://example.org", false},         // never an option of the opener
+        {"$(reboot)https://example.org", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::UrlOpener::isOpenable(c.address), c.openable) << c.address;
+    }
+}
+
+TEST(UrlOpener, LogsWhatItOpensAndWhatItRefuses) {
+    eng::Log::setEcho(false);
+    eng::Log::clearLines();
+    eng::UrlOpener opener(/*launch=*/false);
+    EXPECT_TRUE(opener.open("https://example.org/x"));
+    EXPECT_FALSE(opener.open("file:///etc/passwd"));
+    ASSERT_EQ(eng::Log::lines().size(), 2u);
+    EXPECT_EQ(eng::Log::lines()[0], "open url: https://example.org/x");
+    EXPECT_NE(eng::Log::lines()[1].find("refused"), std::string::npos);
+    eng::Log::setEcho(true);
+}
+
+TEST(Settings, FileOverridesDefaultsAndBadFilesChangeNothing) {
+    eng::Log::setEcho(false);
+    const auto dir = std::filesystem::temp_directory_path() / "kolvaran-settings-test";
+    std::filesystem::create_directories(dir);
+    eng::Settings settings;
+    settings.set("socialPage", "https://default.example");
+    settings.set("videoChannel", "https://video.example");
+
+    std::ofstream(dir / "good.json") << R"({"socialPage": "https://mine.example", "n": 3})";
+    EXPECT_TRUE(settings.loadFile(dir / "good.json"));
+    EXPECT_EQ(settings.get("socialPage"), "https://mine.example");
+    EXPECT_FALSE(settings.has("n")); // not a string: ignored
+
+    std::ofstream(dir / "bad.json") << "{ not json";
+    EXPECT_FALSE(settings.loadFile(dir / "bad.json"));
+    EXPECT_FALSE(settings.loadFile(dir / "missing.json"));
+    EXPECT_EQ(settings.get("socialPage"), "https://mine.example");
+    EXPECT_EQ(settings.get("videoChannel"), "https://video.example");
+    std::filesystem::remove_all(dir);
+    eng::Log::setEcho(true);
+}
+
+} // namespace
