@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/sound/SoundSystem.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -40,6 +41,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     for (const auto& [key, value] : options.settings) {
         services.settings.set(key, value);
     }
+    world.addSystem<eng::SoundSystem>(world, options.headless);
 
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);

@@ -1,0 +1,74 @@
+#include "platform/sound/SoundClip.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+SoundClipRef failed(const std::filesystem::path& file, std::string name, const std::string& why) {
+    logWarning("sound \"" + name + "\": cannot load " + file.string() + " (" + why +
+               "); it plays as silence");
+    return silentClip(std::move(name));
+}
+
+} // namespace
+
+SoundClipRef silentClip(std::string name) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = std::move(name);
+    return clip;
+}
+
+SoundClipRef loadWavClip(const std::filesystem::path& file, std::string name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return failed(file, std::move(name), "no such file");
+    }
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) {
+        return failed(file, std::move(name), SDL_GetError());
+    }
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) {
+        SDL_FreeWAV(data);
+        return failed(file, std::move(name), "no samples");
+    }
+    const Uint32 sourceFrames = bytes / static_cast<Uint32>(frameBytes);
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kMixChannels,
+                          kMixRate) < 0) {
+        SDL_FreeWAV(data);
+        return failed(file, std::move(name), SDL_GetError());
+    }
+    // The conversion works in place and may need more room than the source takes.
+    const Uint32 usedBytes = sourceFrames * static_cast<Uint32>(frameBytes);
+    std::vector<Uint8> buffer(static_cast<std::size_t>(usedBytes) * cvt.len_mult);
+    std::memcpy(buffer.data(), data, usedBytes);
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(usedBytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        return failed(file, std::move(name), SDL_GetError());
+    }
+    const int convertedBytes = cvt.needed ? cvt.len_cvt : cvt.len;
+
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = std::move(name);
+    const std::size_t floats =
+        static_cast<std::size_t>(convertedBytes) / sizeof(float) / kMixChannels * kMixChannels;
+    clip->samples.resize(floats);
+    std::memcpy(clip->samples.data(), buffer.data(), floats * sizeof(float));
+    clip->length = static_cast<double>(sourceFrames) / spec.freq;
+    return clip;
+}
+
+} // namespace eng
