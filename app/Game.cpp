@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/store/SqliteStore.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -42,6 +43,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
         services.settings.set(key, value);
     }
     world.addSystem<eng::SoundSystem>(world, options.headless);
+    services.store = eng::openProgressStore(services.dataDir);
 
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);

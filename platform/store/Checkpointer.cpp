@@ -1,0 +1,57 @@
+#include "platform/store/Checkpointer.h"
+
+#include <sqlite3.h>
+
+namespace eng {
+
+Checkpointer::Checkpointer(std::filesystem::path file)
+    : file_(std::move(file)), worker_([this] { run(); }) {}
+
+Checkpointer::~Checkpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+}
+
+void Checkpointer::request() {
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+void Checkpointer::run() {
+    sqlite3* db = nullptr;
+    // No logging from here: the engine log belongs to the main thread. A checkpoint that fails
+    // only leaves the log longer; the next request tries again.
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Whatever this connection ends up checkpointing, leave the last close to the writer.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return requested_ || stopping_; });
+        if (stopping_) {
+            break;
+        }
+        requested_ = false;
+        lock.unlock();
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+            SQLITE_OK) {
+            ++completed_;
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(db);
+}
+
+} // namespace eng

@@ -1,0 +1,310 @@
+#include "platform/store/SqliteStore.h"
+
+#include "platform/Log.h"
+#include "platform/store/Checkpointer.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <string>
+#include <system_error>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable = "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, "
+                                     "value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
+constexpr const char* kUpsert = "INSERT INTO progress(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// About 1 MB of log (one page per write) before the worker folds it back.
+constexpr int kCheckpointPages = 256;
+// Another process holding the write lock keeps it for microseconds; never wait long on the frame.
+constexpr int kBusyTimeoutMs = 20;
+
+enum class Verdict {
+    Usable,
+    NotOurs,     // not a readable database of this store: move it aside
+    Unavailable, // cannot be opened or written here at all
+};
+
+struct Attempt {
+    Verdict verdict = Verdict::Usable;
+    std::string reason;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    MemoryStore values;
+
+    void fail(Verdict v, std::string why) {
+        verdict = v;
+        reason = std::move(why);
+        sqlite3_finalize(upsert);
+        upsert = nullptr;
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+};
+
+bool damaged(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// Runs one statement and hands each row to `row`; returns the final result code.
+template <class Row> int query(sqlite3* db, const char* sql, Row&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            row(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string text(sqlite3_stmt* stmt, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+             : std::string();
+}
+
+// Fails the attempt for a result code that is not OK; true when it did.
+bool failed(Attempt& a, int rc) {
+    if (rc == SQLITE_OK) {
+        return false;
+    }
+    std::string why = a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc);
+    a.fail(damaged(rc) ? Verdict::NotOurs : Verdict::Unavailable, std::move(why));
+    return true;
+}
+
+// Only the progress table, with its two columns, is ours; anything else belongs to someone else.
+// Sets `hasTable` when the table is there already.
+bool checkSchema(Attempt& a, bool& hasTable) {
+    hasTable = false;
+    bool foreign = false;
+    int rc = query(a.db, "SELECT type, name FROM sqlite_schema", [&](sqlite3_stmt* s) {
+        if (text(s, 0) == "table" && text(s, 1) == "progress") {
+            hasTable = true;
+        } else {
+            foreign = true;
+        }
+    });
+    if (failed(a, rc)) {
+        return false;
+    }
+    if (foreign) {
+        a.fail(Verdict::NotOurs, "it holds tables that are not the progress store's");
+        return false;
+    }
+    if (!hasTable) {
+        return true;
+    }
+    std::string columns;
+    rc = query(a.db, "SELECT name, type, pk FROM pragma_table_info('progress')",
+               [&](sqlite3_stmt* s) {
+                   columns += text(s, 0) + " " + text(s, 1) + " " + text(s, 2) + ";";
+               });
+    if (failed(a, rc)) {
+        return false;
+    }
+    if (columns != "key TEXT 1;value INTEGER 0;") {
+        a.fail(Verdict::NotOurs, "its progress table has other columns");
+        return false;
+    }
+    return true;
+}
+
+Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
+    Attempt a;
+    if (failed(a, sqlite3_open_v2(file.c_str(), &a.db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                  nullptr))) {
+        return a;
+    }
+    sqlite3_extended_result_codes(a.db, 1);
+    sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
+    // A file from elsewhere must not run code through its schema.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Judge the file before changing a byte of it: one that is not ours is kept as it was.
+    if (sqlite3_db_readonly(a.db, "main") == 1) {
+        a.fail(Verdict::Unavailable, "the file is read-only");
+        return a;
+    }
+    std::string check;
+    if (failed(a, query(a.db, "PRAGMA quick_check(1)",
+                        [&](sqlite3_stmt* s) { check = text(s, 0); }))) {
+        return a;
+    }
+    if (check != "ok") {
+        a.fail(Verdict::NotOurs, "damaged: " + check);
+        return a;
+    }
+    bool hasTable = false;
+    if (!checkSchema(a, hasTable)) {
+        return a;
+    }
+    std::string mode;
+    if (failed(a, query(a.db, "PRAGMA journal_mode=WAL",
+                        [&](sqlite3_stmt* s) { mode = text(s, 0); }))) {
+        return a;
+    }
+    if (mode != "wal") {
+        a.fail(Verdict::Unavailable, "the folder does not support a write-ahead log");
+        return a;
+    }
+    if (!hasTable && failed(a, sqlite3_exec(a.db, kCreateTable, nullptr, nullptr, nullptr))) {
+        return a;
+    }
+    const char* pragma =
+        sync == SqliteStore::Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if (failed(a, sqlite3_exec(a.db, pragma, nullptr, nullptr, nullptr))) {
+        return a;
+    }
+    int rc = query(a.db, "SELECT key, value FROM progress",
+                   [&](sqlite3_stmt* s) { a.values.setInt(text(s, 0), sqlite3_column_int(s, 1)); });
+    if (failed(a, rc)) {
+        return a;
+    }
+    failed(a, sqlite3_prepare_v3(a.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr));
+    return a;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &utc);
+    return buffer;
+}
+
+fs::path sibling(const fs::path& file, const std::string& suffix) {
+    return fs::path(file.string() + suffix);
+}
+
+// Moves the file and its write-ahead log aside under a name no earlier move took; the shared
+// memory index is only a cache of the log and goes. Returns the new name, or empty on failure.
+fs::path moveAside(const fs::path& file, std::string& error) {
+    const std::string stamp = utcStamp();
+    fs::path target = sibling(file, ".corrupt-" + stamp);
+    for (int n = 2; fs::exists(target); ++n) {
+        target = sibling(file, ".corrupt-" + stamp + "-" + std::to_string(n));
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    if (fs::exists(sibling(file, "-wal"))) {
+        fs::rename(sibling(file, "-wal"), sibling(target, "-wal"), ec);
+    }
+    fs::remove(sibling(file, "-shm"), ec);
+    return target;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
+                                               std::string* error) {
+    Attempt a = attemptOpen(file, sync);
+    if (a.verdict == Verdict::NotOurs) {
+        std::string moveError;
+        const fs::path moved = moveAside(file, moveError);
+        if (moved.empty()) {
+            a.verdict = Verdict::Unavailable;
+            a.reason = "it is not a readable database (" + a.reason +
+                       ") and cannot be moved aside: " + moveError;
+        } else {
+            logWarning("progress store: " + file.string() + " is not a readable database (" +
+                       a.reason + "); moved it to " + moved.filename().string() +
+                       " and started a fresh store");
+            a = attemptOpen(file, sync);
+        }
+    }
+    if (a.verdict != Verdict::Usable) {
+        if (error) {
+            *error = a.reason;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, a.db, a.upsert));
+    store->cache_ = std::move(a.values);
+    return store;
+}
+
+SqliteStore::SqliteStore(fs::path file, sqlite3* db, sqlite3_stmt* upsert)
+    : file_(std::move(file)), db_(db), upsert_(upsert),
+      checkpointer_(std::make_unique<Checkpointer>(file_)) {
+    // Our hook replaces SQLite's automatic checkpoint, which would flush on this thread.
+    sqlite3_wal_hook(db_, &SqliteStore::onWalCommit, this);
+}
+
+SqliteStore::~SqliteStore() {
+    checkpointer_.reset();
+    sqlite3_finalize(upsert_);
+    // The last connection to close folds the log back and removes it.
+    sqlite3_close_v2(db_);
+}
+
+int SqliteStore::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
+    if (walPages >= kCheckpointPages) {
+        static_cast<SqliteStore*>(self)->checkpointer_->request();
+    }
+    return SQLITE_OK;
+}
+
+int SqliteStore::checkpoints() const {
+    return checkpointer_->completed();
+}
+
+std::optional<int> SqliteStore::getInt(std::string_view key) const {
+    return cache_.getInt(key);
+}
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    cache_.setInt(key, value);
+    // Bound, never spliced: a key is data whatever characters it holds.
+    sqlite3_bind_text(upsert_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_DONE) {
+        failing_ = false;
+        return;
+    }
+    if (!failing_) {
+        logWarning("progress store: cannot save \"" + std::string(key) + "\" (" +
+                   sqlite3_errmsg(db_) + "); values are kept for this run only until saving works");
+    }
+    failing_ = true;
+}
+
+std::unique_ptr<KeyValueStore> openProgressStore(const fs::path& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    std::string reason;
+    std::unique_ptr<KeyValueStore> store;
+    if (ec || !fs::is_directory(dataDir)) {
+        reason = "cannot create the data folder " + dataDir.string() +
+                 (ec ? ": " + ec.message() : std::string());
+    } else if (!(store = SqliteStore::open(dataDir / "progress.db", SqliteStore::Sync::Normal,
+                                           &reason))) {
+        reason = "cannot open " + (dataDir / "progress.db").string() + ": " + reason;
+    }
+    if (store) {
+        return store;
+    }
+    logWarning("progress store: " + reason + "; progress is kept in memory for this run");
+    return std::make_unique<MemoryStore>();
+}
+
+} // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/KeyValueStore.h"
+
+#include <filesystem>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class Checkpointer;
+
+// The settings store on disk: one SQLite database, `progress.db` in the data folder.
+//
+// Reads come from a copy of every value loaded at open. Each write is its own transaction in WAL
+// mode and is in the operating system's hands when setInt returns, so killing the process
+// afterwards loses nothing; with synchronous=NORMAL no commit waits for the disk, and a power
+// cut may lose the last moments but never leaves a torn database. Folding the WAL back into the
+// database (the step that does flush) runs on a worker thread, never in setInt.
+class SqliteStore final : public KeyValueStore {
+public:
+    enum class Sync {
+        Normal, // no flush per commit; the game's choice
+        Full,   // a flush per commit; kept to measure against
+    };
+
+    // Opens or creates the database at `file`. A file that is not a readable database of this
+    // store (garbage, truncated, someone else's tables) is moved aside to
+    // "<file>.corrupt-<UTC time>" with one log line, and a fresh database takes its place.
+    // Returns null, with the reason in `error`, when no database can be opened and written
+    // there at all.
+    static std::unique_ptr<SqliteStore>
+    open(const std::filesystem::path& file, Sync sync = Sync::Normal, std::string* error = nullptr);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    using KeyValueStore::getInt;
+    std::optional<int> getInt(std::string_view key) const override;
+    void setInt(std::string_view key, int value) override;
+    std::vector<std::pair<std::string, int>> all() const override { return cache_.all(); }
+
+    const std::filesystem::path& file() const { return file_; }
+    // Checkpoints the worker has completed (tests and benchmarks watch it).
+    int checkpoints() const;
+
+private:
+    SqliteStore(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert);
+    static int onWalCommit(void* self, sqlite3* db, const char* dbName, int walPages);
+
+    std::filesystem::path file_;
+    sqlite3* db_;
+    sqlite3_stmt* upsert_;
+    MemoryStore cache_;
+    std::unique_ptr<Checkpointer> checkpointer_;
+    bool failing_ = false; // the last write failed; logged once until a write succeeds again
+};
+
+// The game's progress store: SqliteStore on `dataDir`/progress.db, or, when the folder cannot be
+// created or no database can be written there, a MemoryStore for this run (with one log line).
+std::unique_ptr<KeyValueStore> openProgressStore(const std::filesystem::path& dataDir);
+
+} // namespace eng

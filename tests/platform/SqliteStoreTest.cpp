@@ -1,0 +1,393 @@
+#include "platform/store/SqliteStore.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::SqliteStore;
+
+namespace {
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    SqliteStoreTest() {
+        eng::Log::setEcho(false);
+        eng::Log::clearLines();
+        dir = fs::temp_directory_path() /
+              ("kolvaran-store-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "progress.db";
+    }
+    ~SqliteStoreTest() override {
+        fs::remove_all(dir);
+        eng::Log::setEcho(true);
+    }
+
+    std::vector<std::string> logLines(const std::string& part) const {
+        std::vector<std::string> found;
+        for (const auto& line : eng::Log::lines()) {
+            if (line.find(part) != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+    std::vector<fs::path> movedAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename().string().starts_with("progress.db.corrupt-") &&
+                !entry.path().string().ends_with("-wal")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopen) {
+    {
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->getInt("CashPref").has_value()) << "an absent key reads as nothing";
+        EXPECT_EQ(store->getInt("CashPref", 0), 0);
+        store->setInt("CashPref", 200);
+        store->setInt("InitialState", 1);
+        store->setInt("CashPref", 170); // read-modify-write overwrites
+        store->setInt("LevelOpen", -5);
+        store->setInt("Big", 2147483647);
+        EXPECT_EQ(store->getInt("CashPref"), 170) << "reads see writes at once";
+    }
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Big", 2147483647}, {"CashPref", 170}, {"InitialState", 1}, {"LevelOpen", -5}};
+    EXPECT_EQ(store->all(), expected);
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_TRUE(eng::Log::lines().empty()) << eng::Log::lines().front();
+}
+
+TEST_F(SqliteStoreTest, HostileKeysRoundTripAsData) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "\"quoted\"",
+        "'; DROP TABLE progress; --",
+        "x'); DELETE FROM progress; --",
+        "?1",
+        "%s%n",
+        "关卡7",
+        "robot 🤖 ÆØÅ",
+        "",
+        std::string("a\0b", 3),
+        std::string(10000, 'k'),
+    };
+    {
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            store->setInt(keys[i], static_cast<int>(i) + 1);
+        }
+    }
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->all().size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store->getInt(keys[i]), static_cast<int>(i) + 1) << "key #" << i;
+    }
+    EXPECT_FALSE(store->getInt("a").has_value()) << "a key with a NUL is not cut short";
+    EXPECT_TRUE(eng::Log::lines().empty());
+}
+
+// What another run, another program or a damaged disk may leave under the store's name.
+struct Unreadable {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void makeTruncated(const fs::path& file) {
+    {
+        auto store = SqliteStore::open(file);
+        for (int i = 0; i < 3000; ++i) {
+            store->setInt("key number " + std::to_string(i) + std::string(40, '.'), i);
+        }
+    }
+    fs::resize_file(file, fs::file_size(file) / 2 + 100);
+}
+
+const Unreadable kUnreadable[] = {
+    {"garbage bytes",
+     [](const fs::path& f) {
+         std::string bytes;
+         for (int i = 0; i < 5000; ++i) {
+             bytes += static_cast<char>((i * 7919) % 251);
+         }
+         std::ofstream(f, std::ios::binary) << bytes;
+     }},
+    {"a text file", [](const fs::path& f) { std::ofstream(f) << "CashPref=999\n"; }},
+    {"header only",
+     [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary)
+             << std::string("SQLite format 3\0", 16) << std::string(84, '\xff');
+     }},
+    {"truncated", makeTruncated},
+    {"someone else's tables",
+     [](const fs::path& f) {
+         sqlite3* db = nullptr;
+         sqlite3_open(f.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INT)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
+    {"progress table of other columns",
+     [](const fs::path& f) {
+         sqlite3* db = nullptr;
+         sqlite3_open(f.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE progress(k TEXT, v REAL)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
+    {"a trigger beside the table",
+     [](const fs::path& f) {
+         sqlite3* db = nullptr;
+         sqlite3_open(f.c_str(), &db);
+         sqlite3_exec(db,
+                      "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+                      "NULL) STRICT, WITHOUT ROWID; CREATE TRIGGER t AFTER INSERT ON progress "
+                      "BEGIN DELETE FROM progress; END",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
+};
+
+TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideKeptAndLoggedOnce) {
+    for (const Unreadable& c : kUnreadable) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file);
+        const std::string original = bytesOf(file);
+        eng::Log::clearLines();
+
+        {
+            auto store = SqliteStore::open(file);
+            ASSERT_TRUE(store) << "the game goes on with a fresh store";
+            EXPECT_TRUE(store->all().empty());
+            store->setInt("CashPref", 200);
+        }
+        const auto moved = movedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(bytesOf(moved[0]) == original) << "the unreadable file is kept as it was";
+        const auto lines = logLines("not a readable database");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(moved[0].filename().string()), std::string::npos) << lines[0];
+        EXPECT_EQ(eng::Log::lines().size(), 1u) << "one line, nothing more";
+
+        auto reopened = SqliteStore::open(file);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->getInt("CashPref"), 200) << "the fresh store persists";
+        EXPECT_EQ(movedAside().size(), 1u);
+    }
+}
+
+TEST_F(SqliteStoreTest, SecondUnreadableFileInTheSameSecondDoesNotReplaceTheFirst) {
+    writeBytes(file, "first broken file");
+    SqliteStore::open(file);
+    writeBytes(file, "second broken file");
+    SqliteStore::open(file);
+    ASSERT_EQ(movedAside().size(), 2u);
+    std::vector<std::string> contents;
+    for (const auto& p : movedAside()) {
+        contents.push_back(bytesOf(p));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first broken file", "second broken file"}));
+}
+
+TEST_F(SqliteStoreTest, UnusableDataFolderFallsBackToMemoryWithOneLine) {
+    writeBytes(dir / "a-file", "x");
+    fs::create_directories(dir / "folder-in-the-way" / "progress.db");
+    const struct {
+        const char* name;
+        fs::path dataDir;
+    } cases[] = {
+        {"folder cannot be created", dir / "a-file" / "kolvaran"},
+        {"store name taken by a folder", dir / "folder-in-the-way"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Log::clearLines();
+        auto store = eng::openProgressStore(c.dataDir);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(dynamic_cast<eng::MemoryStore*>(store.get()));
+        store->setInt("CashPref", 200);
+        EXPECT_EQ(store->getInt("CashPref"), 200) << "the game still runs";
+        ASSERT_EQ(eng::Log::lines().size(), 1u);
+        EXPECT_NE(eng::Log::lines()[0].find("kept in memory"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder-in-the-way" / "progress.db"));
+}
+
+TEST_F(SqliteStoreTest, ProgressStoreLivesInTheDataFolder) {
+    {
+        auto store = eng::openProgressStore(dir / "new" / "data");
+        EXPECT_TRUE(dynamic_cast<SqliteStore*>(store.get()));
+        store->setInt("LevelOpen", 4);
+    }
+    EXPECT_TRUE(fs::exists(dir / "new" / "data" / "progress.db"));
+    EXPECT_EQ(eng::openProgressStore(dir / "new" / "data")->getInt("LevelOpen"), 4);
+}
+
+TEST_F(SqliteStoreTest, WriteAheadLogStaysBoundedWhileWriting) {
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    // Bursts with pauses, as a game writes; without the worker's checkpoints the log would take
+    // one page per write, about 40 MB here.
+    for (int burst = 0; burst < 10; ++burst) {
+        for (int i = 0; i < 1000; ++i) {
+            store->setInt("CashPref", burst * 1000 + i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_GT(store->checkpoints(), 1);
+    EXPECT_LT(fs::file_size(fs::path(file.string() + "-wal")), 8u << 20);
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(file)->getInt("CashPref"), 9999);
+}
+
+// The child opens the store and writes; the parent kills it with SIGKILL, so nothing is closed
+// or flushed by the child. Every write the child saw return must be in the store.
+class KilledWriter {
+public:
+    template <class Work> explicit KilledWriter(Work work) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            work(fds[1]);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        reports_ = fds[0];
+    }
+    ~KilledWriter() {
+        if (pid_ > 0) {
+            kill();
+        }
+        ::close(reports_);
+    }
+    // Waits for one report from the child.
+    bool readReport(int& value) const {
+        return ::read(reports_, &value, sizeof value) == sizeof value;
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself (status " << status << ")";
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int reports_ = -1;
+};
+
+void report(int fd, int value) {
+    if (::write(fd, &value, sizeof value) != sizeof value) {
+        ::_exit(3);
+    }
+}
+
+TEST_F(SqliteStoreTest, WritesBeforeAKillAreKept) {
+    constexpr int kWrites = 300;
+    KilledWriter child([&](int fd) {
+        auto store = SqliteStore::open(file);
+        for (int i = 0; i < kWrites; ++i) {
+            store->setInt("key" + std::to_string(i), i * 3);
+        }
+        report(fd, kWrites);
+        ::pause();
+    });
+    int written = 0;
+    ASSERT_TRUE(child.readReport(written));
+    child.kill();
+
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->all().size(), static_cast<std::size_t>(kWrites));
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_EQ(store->getInt("key" + std::to_string(i)), i * 3);
+    }
+    EXPECT_TRUE(movedAside().empty());
+}
+
+TEST_F(SqliteStoreTest, KillsAtRandomMomentsNeverLoseAReturnedWriteNorBreakTheStore) {
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> delayUs(0, 15000);
+    int stored = 0; // the counter as the last reopen found it
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int delay = delayUs(random);
+        int lastReturned = -1;
+        {
+            KilledWriter child([&](int fd) {
+                auto store = SqliteStore::open(file);
+                for (int v = store->getInt("Counter", 0) + 1;; ++v) {
+                    store->setInt("Counter", v);
+                    store->setInt("Key" + std::to_string(v % 97), v); // more than one page
+                    report(fd, v);
+                }
+            });
+            // Killed anywhere: while opening, recovering the log, writing or checkpointing.
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            child.kill();
+            for (int v = 0; child.readReport(v);) {
+                lastReturned = v;
+            }
+        }
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store) << "the store always opens";
+        ASSERT_TRUE(movedAside().empty()) << "the store was never found unreadable";
+        const int counter = store->getInt("Counter", 0);
+        if (lastReturned >= 0) {
+            EXPECT_GE(counter, lastReturned) << "a write that had returned was lost";
+            EXPECT_LE(counter, lastReturned + 1);
+            EXPECT_EQ(store->getInt("Key" + std::to_string(lastReturned % 97)), lastReturned);
+        } else {
+            EXPECT_GE(counter, stored);
+        }
+        stored = counter;
+    }
+    EXPECT_GT(stored, 0) << "the children wrote something";
+}
+
+} // namespace
