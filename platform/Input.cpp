@@ -62,6 +62,7 @@ void Input::beginFrame() {
     wentUp_.reset();
     pointerDown_ = pointerUp_ = false;
     events_.clear();
+    gamepad_.beginFrame();
 }
 
 void Input::keyEvent(Key key, bool down) {

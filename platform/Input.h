@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Gamepad.h"
 #include "platform/Math.h"
 
 #include <bitset>
@@ -94,6 +95,10 @@ public:
     // Pointer events of this frame, in order (the user interface walks them).
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
 
+    // The game controller (the window also turns its d-pad and left stick into arrow keys).
+    Gamepad& gamepad() { return gamepad_; }
+    const Gamepad& gamepad() const { return gamepad_; }
+
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
 
@@ -102,6 +107,7 @@ private:
     Vec2 pointer_{0.0f};
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
     std::vector<PointerEvent> events_;
+    Gamepad gamepad_;
 };
 
 } // namespace eng

@@ -21,7 +21,8 @@ public:
     float depth = 0.0f;
     bool renderingEnabled = true;
     Vec4 clearColor{0.53f, 0.70f, 0.86f, 1.0f};
-    std::string targetTexture; // empty: the window
+    std::string targetTexture;                 // empty: the window
+    int targetWidth = 512, targetHeight = 512; // pixels of the target texture
     // The camera whose view the scene's taps and 3D picking go through.
     bool usedForPicking = false;
 

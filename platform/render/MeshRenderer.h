@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/render/Mesh.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Draws a mesh at its object's transform, tinted by `color` (multiplied with the mesh's own
+// vertex colours), with an optional picture from the assets folder as its texture.
+class MeshRenderer : public Component {
+public:
+    MeshPtr mesh;
+    Vec4 color{1.0f};
+    std::string texture; // a picture name (see docs/engine.md, "Drawing"); empty: none
+    bool castShadows = true;
+
+    MeshRenderer() = default;
+    explicit MeshRenderer(MeshPtr m, Vec4 c = Vec4(1.0f)) : mesh(std::move(m)), color(c) {}
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // The shown and enabled mesh renderers of every world.
+    static const std::vector<MeshRenderer*>& active();
+};
+
+} // namespace eng

@@ -1,0 +1,153 @@
+#include "platform/render/ParticleEmitter.h"
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/render/ActiveList.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ParticleSettings particleSettings(ParticlePreset preset) {
+    ParticleSettings s;
+    switch (preset) {
+    case ParticlePreset::Smoke:
+        s.rate = 8.0f;
+        s.lifetime = 4.0f;
+        s.velocity = {0.0f, 2.0f, 0.0f};
+        s.spread = 0.5f;
+        s.drag = 0.2f;
+        s.startSize = 0.8f;
+        s.endSize = 3.5f;
+        s.startColor = {0.35f, 0.35f, 0.37f, 0.7f};
+        s.endColor = {0.55f, 0.55f, 0.58f, 0.0f};
+        s.maxParticles = 64;
+        break;
+    case ParticlePreset::Fire:
+        s.rate = 30.0f;
+        s.lifetime = 0.8f;
+        s.velocity = {0.0f, 2.5f, 0.0f};
+        s.spread = 0.4f;
+        s.startSize = 0.9f;
+        s.endSize = 0.2f;
+        s.startColor = {1.0f, 0.75f, 0.25f, 0.9f};
+        s.endColor = {0.9f, 0.15f, 0.05f, 0.0f};
+        s.additive = true;
+        s.maxParticles = 64;
+        break;
+    case ParticlePreset::Explosion:
+        s.rate = 0.0f;
+        s.burst = 60;
+        s.looping = false;
+        s.lifetime = 1.0f;
+        s.velocity = {0.0f, 1.0f, 0.0f};
+        s.spread = 7.0f;
+        s.drag = 1.5f;
+        s.startSize = 1.2f;
+        s.endSize = 3.0f;
+        s.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
+        s.endColor = {0.6f, 0.1f, 0.02f, 0.0f};
+        s.additive = true;
+        s.maxParticles = 80;
+        break;
+    case ParticlePreset::Sparks:
+        s.rate = 0.0f;
+        s.burst = 16;
+        s.looping = false;
+        s.lifetime = 0.4f;
+        s.lifetimeJitter = 0.15f;
+        s.velocity = {0.0f, 2.0f, 0.0f};
+        s.spread = 5.0f;
+        s.gravity = {0.0f, -9.81f, 0.0f};
+        s.startSize = 0.15f;
+        s.endSize = 0.05f;
+        s.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+        s.endColor = {1.0f, 0.5f, 0.1f, 0.0f};
+        s.additive = true;
+        s.maxParticles = 32;
+        break;
+    }
+    return s;
+}
+
+void ParticleEmitter::play() {
+    emitting_ = settings.looping;
+    owed_ = 0.0f;
+    emit(settings.burst);
+}
+
+void ParticleEmitter::stop() {
+    emitting_ = false;
+}
+
+void ParticleEmitter::emit(int count) {
+    for (int i = 0; i < count; ++i) {
+        spawn();
+    }
+}
+
+void ParticleEmitter::onEnable() {
+    ActiveList<ParticleEmitter>::add(this);
+    if (!playedOnce_) {
+        // Every emitter draws its own sequence of random numbers, the same on every run.
+        seed_ = static_cast<std::uint32_t>(handle().slot * 2654435761u) | 1u;
+        playedOnce_ = true;
+        play();
+    }
+}
+
+void ParticleEmitter::onDisable() {
+    ActiveList<ParticleEmitter>::remove(this);
+}
+
+const std::vector<ParticleEmitter*>& ParticleEmitter::active() {
+    return ActiveList<ParticleEmitter>::all();
+}
+
+float ParticleEmitter::random(float lo, float hi) {
+    // xorshift32: cheap, and deterministic for replays.
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    return lo + (hi - lo) * static_cast<float>(seed_ >> 8) * (1.0f / 16777216.0f);
+}
+
+void ParticleEmitter::spawn() {
+    if (static_cast<int>(particles_.size()) >= settings.maxParticles) {
+        return;
+    }
+    Particle p;
+    p.position = transform().position();
+    const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
+    p.velocity = transform().transformDirection(settings.velocity) + jitter * settings.spread;
+    p.lifetime = std::max(0.05f, settings.lifetime + random(-1.0f, 1.0f) * settings.lifetimeJitter);
+    p.size = settings.startSize;
+    p.color = settings.startColor;
+    particles_.push_back(p);
+}
+
+void ParticleEmitter::update() {
+    const float dt = time().deltaTime;
+    if (emitting_ && settings.rate > 0.0f) {
+        owed_ += settings.rate * dt;
+        const int count = static_cast<int>(owed_);
+        owed_ -= static_cast<float>(count);
+        emit(count);
+    }
+    const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity = p.velocity * keep + settings.gravity * dt;
+        p.position += p.velocity * dt;
+        const float t = std::min(p.age / p.lifetime, 1.0f);
+        p.size = settings.startSize + (settings.endSize - settings.startSize) * t;
+        p.color = settings.startColor + (settings.endColor - settings.startColor) * t;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (settings.destroyWhenDone && !isAlive()) {
+        world().destroy(&gameObject());
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+enum class ParticlePreset { Smoke, Fire, Explosion, Sparks };
+
+// How an emitter's particles are born, move and fade; `particleSettings(preset)` gives the
+// defaults of each effect, and a builder changes only what differs.
+struct ParticleSettings {
+    float rate = 10.0f;    // particles a second while emitting
+    int burst = 0;         // particles at once when played
+    bool looping = true;   // keeps emitting after the burst
+    float lifetime = 2.0f; // seconds, varied by lifetimeJitter either way
+    float lifetimeJitter = 0.3f;
+    Vec3 velocity{0.0f, 1.0f, 0.0f}; // along the object's axes, metres a second
+    float spread = 0.3f;             // random speed added in every direction, metres a second
+    Vec3 gravity{0.0f};              // world acceleration
+    float drag = 0.0f;               // fraction of the speed lost a second
+    float startSize = 0.5f, endSize = 1.5f;
+    Vec4 startColor{1.0f}, endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    bool additive = false; // glowing (fire, sparks) instead of covering (smoke)
+    int maxParticles = 200;
+    bool destroyWhenDone = false; // removes the object once a non-looping effect has faded
+};
+
+ParticleSettings particleSettings(ParticlePreset preset);
+
+struct Particle {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 1.0f;
+    Vec4 color{1.0f};
+};
+
+// A simple particle effect (smoke, fire, an explosion, hit sparks), simulated on the CPU in
+// game time and drawn by the renderer as camera-facing soft discs. It plays when shown.
+class ParticleEmitter : public Component {
+public:
+    ParticleSettings settings;
+
+    explicit ParticleEmitter(ParticlePreset preset = ParticlePreset::Smoke)
+        : settings(particleSettings(preset)) {}
+
+    void play();          // the burst again, then emitting if looping
+    void stop();          // no new particles; the living ones fade out
+    void emit(int count); // extra particles now
+    bool isEmitting() const { return emitting_; }
+    bool isAlive() const { return emitting_ || !particles_.empty(); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+    static const std::vector<ParticleEmitter*>& active();
+
+private:
+    float random(float lo, float hi);
+    void spawn();
+
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    bool playedOnce_ = false;
+    float owed_ = 0.0f; // fractional particles carried to the next frame
+    std::uint32_t seed_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,67 @@
+#include "platform/render/ParticleEmitter.h"
+
+#include "WorldFixture.h"
+
+namespace {
+
+class ParticleEmitterTest : public WorldTest {
+protected:
+    eng::ParticleEmitter* make(eng::ParticlePreset preset) {
+        eng::World::BuildScope scope(world);
+        eng::GameObject* o = world.createObject("effect");
+        o->transform().setPosition({5.0f, 0.0f, 0.0f});
+        return o->addComponent<eng::ParticleEmitter>(preset);
+    }
+};
+
+TEST_F(ParticleEmitterTest, SmokeEmitsAtItsRateRisesAndStaysUnderItsCap) {
+    eng::ParticleEmitter* smoke = make(eng::ParticlePreset::Smoke);
+    frames(60); // one second at 8 a second
+    EXPECT_NEAR(static_cast<int>(smoke->particles().size()), 8, 1);
+    for (const eng::Particle& p : smoke->particles()) {
+        EXPECT_GT(p.position.y, 0.0f) << "smoke rises";
+        EXPECT_GT(p.size, smoke->settings.startSize);
+    }
+    smoke->settings.rate = 1000.0f;
+    frames(30);
+    EXPECT_EQ(static_cast<int>(smoke->particles().size()), smoke->settings.maxParticles);
+
+    smoke->stop();
+    frames(60 * 6);
+    EXPECT_TRUE(smoke->particles().empty()) << "stopped smoke fades out";
+    EXPECT_FALSE(smoke->isAlive());
+}
+
+TEST_F(ParticleEmitterTest, ExplosionBurstsOnceAndCanRemoveItsObject) {
+    eng::ParticleEmitter* boom = make(eng::ParticlePreset::Explosion);
+    boom->settings.destroyWhenDone = true;
+    eng::ObjectRef object = &boom->gameObject();
+    frames(1);
+    EXPECT_EQ(static_cast<int>(boom->particles().size()), boom->settings.burst);
+    EXPECT_FALSE(boom->isEmitting());
+    frames(120);
+    EXPECT_EQ(object.get(), nullptr) << "a finished one-shot effect removes its object";
+}
+
+TEST_F(ParticleEmitterTest, SparksFallAndHiddenEmittersLeaveTheDrawList) {
+    eng::ParticleEmitter* sparks = make(eng::ParticlePreset::Sparks);
+    frames(1);
+    ASSERT_FALSE(sparks->particles().empty());
+    const auto count = std::count(eng::ParticleEmitter::active().begin(),
+                                  eng::ParticleEmitter::active().end(), sparks);
+    EXPECT_EQ(count, 1);
+    frames(16);
+    ASSERT_FALSE(sparks->particles().empty());
+    float meanVy = 0.0f;
+    for (const eng::Particle& p : sparks->particles()) {
+        meanVy += p.velocity.y;
+    }
+    EXPECT_LT(meanVy, 0.0f) << "gravity pulls sparks down";
+
+    sparks->gameObject().setActive(false);
+    EXPECT_EQ(std::count(eng::ParticleEmitter::active().begin(),
+                         eng::ParticleEmitter::active().end(), sparks),
+              0);
+}
+
+} // namespace
