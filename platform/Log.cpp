@@ -17,6 +17,8 @@ struct LogState {
     int nextSinkId = 1;
 };
 
+constexpr std::size_t kKeptLines = 20000;
+
 LogState& state() {
     static LogState s;
     return s;
@@ -42,6 +44,11 @@ void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     if (level < s.minimum) {
         return;
+    }
+    // Some lines repeat every frame ("Hitting Enemy : False"); the in-memory record keeps the
+    // most recent ones so a long session does not grow without bound.
+    if (s.lines.size() >= kKeptLines * 2) {
+        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(kKeptLines));
     }
     s.lines.emplace_back(line);
     if (s.echo) {

@@ -26,7 +26,8 @@ public:
     // Whether lines are also echoed to stderr (tests turn this off to keep their output readable).
     static void setEcho(bool echo);
 
-    // Every line written since start (or since the last clear), without the level prefix.
+    // The lines written since start (or since the last clear), without the level prefix; at
+    // least the last 20000 are kept.
     static const std::vector<std::string>& lines();
     static void clearLines();
 
