@@ -133,6 +133,7 @@ TEST_F(SoundTest, CommittedGameSoundsLoadWithTheirLengths) {
 
 TEST_F(SoundTest, NullDeviceCountsEveryPlayRequest) {
     EXPECT_FALSE(sound->hasDevice());
+    player->play(); // no clip yet: not a request
     player->playOnce("tick");
     player->playOnce("tick");
     player->setClip("other");
