@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/sound/SoundSystem.h"
 
 #include <fstream>
 
@@ -59,6 +60,12 @@ nlohmann::json stateDump(const eng::World& world, long frame) {
         objects.push_back(std::move(entry));
     }
     dump["objects"] = objects;
+    if (eng::SoundSystem* sound = world.system<eng::SoundSystem>()) {
+        dump["sound"] = {{"device", sound->hasDevice()},
+                         {"muted", sound->muted()},
+                         {"playCount", sound->playCount()},
+                         {"plays", sound->playCounts()}};
+    }
     dump["log"] = eng::Log::lines();
     return dump;
 }

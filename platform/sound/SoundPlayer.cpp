@@ -44,13 +44,13 @@ double SoundPlayer::clipLength() const {
 
 void SoundPlayer::play() {
     SoundSystem* system = sound();
-    if (!system) {
-        return;
+    if (!system || !clip_) {
+        return; // no clip set: nothing to play, nothing to count
     }
     if (voice_ != 0) {
         system->stop(voice_); // one current clip at a time: play again restarts it
     }
-    voice_ = system->play(clip_ ? clip_ : silentClip(""), ownerId(), volume_, 1.0f, loop_);
+    voice_ = system->play(clip_, ownerId(), volume_, 1.0f, loop_);
 }
 
 void SoundPlayer::playOnce(std::string_view name, float volumeScale) {

@@ -31,6 +31,7 @@ public:
     // The current clip's length in seconds (0 when none or missing).
     double clipLength() const;
 
+    // Starts the current clip from its beginning; without a clip it does nothing.
     void play();
     void playOnce(std::string_view name, float volumeScale = 1.0f);
     void playOnce(const SoundClipRef& clip, float volumeScale = 1.0f);

@@ -13,7 +13,8 @@ namespace eng {
 
 class World;
 
-// The sound service of a world: `world.addSystem<SoundSystem>(headless)`.
+// The sound service of a world: `world.addSystem<SoundSystem>(world, headless)` (or without
+// the world, which it then learns from its first `of` or frame).
 //
 // With a window it opens an SDL audio device (stereo floats at 44.1 kHz) and mixes every
 // playing voice in the audio callback. Headless, or when no device opens (one log line says

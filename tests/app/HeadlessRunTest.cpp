@@ -85,6 +85,8 @@ TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
         }
     }
     EXPECT_TRUE(end["log"].is_array());
+    EXPECT_EQ(end["sound"]["device"], false) << "headless runs use the null sound device";
+    EXPECT_TRUE(end["sound"]["plays"].is_object());
 }
 
 TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {

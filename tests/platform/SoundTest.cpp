@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <numeric>
+#include <thread>
 
 using namespace eng;
 
@@ -131,6 +133,7 @@ TEST_F(SoundTest, CommittedGameSoundsLoadWithTheirLengths) {
 
 TEST_F(SoundTest, NullDeviceCountsEveryPlayRequest) {
     EXPECT_FALSE(sound->hasDevice());
+    player->play(); // no clip yet: not a request
     player->playOnce("tick");
     player->playOnce("tick");
     player->setClip("other");
@@ -253,4 +256,38 @@ TEST(MixerTest, SumsClipsLoopsAndClipsToFullScale) {
     mixer.stopOwner(2);
     mixer.mix(out.data(), 250);
     EXPECT_EQ(std::accumulate(out.begin(), out.end(), 0.0f), 0.0f);
+}
+
+// The device path end to end: SDL's disk driver writes what our callback mixes to a file.
+TEST(SoundDeviceTest, CallbackMixesPlayingClipsIntoTheDevice) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kolvaran-sound-device-" + std::to_string(::getpid()) + ".raw");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        SoundSystem sound(false);
+        ASSERT_TRUE(sound.hasDevice());
+        const VoiceId id = sound.play(constantClip(kMixRate / 20, 0.25f), 0, 0.5f);
+        // The callback runs in real time on SDL's thread: 0.05 s of sound is used up soon.
+        for (int i = 0; i < 200 && sound.isPlaying(id); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(sound.isPlaying(id));
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    float s = 0.0f;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) {
+        samples.push_back(s);
+    }
+    std::filesystem::remove(file);
+    const auto heard = std::count_if(samples.begin(), samples.end(),
+                                     [](float v) { return std::abs(v - 0.125f) < 1e-6f; });
+    EXPECT_EQ(heard, kMixRate / 20 * kMixChannels) << "every frame once, at half volume";
+    EXPECT_EQ(std::count_if(samples.begin(), samples.end(), [](float v) { return v != 0.0f; }),
+              heard)
+        << "silence around it";
 }
