@@ -1,0 +1,277 @@
+#include "WorldFixture.h"
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/Navigation.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <unistd.h>
+
+using namespace eng;
+
+namespace {
+
+// A 20 x 20 floor with a wall across its middle (x from -6 to 6, z from -0.5 to 0.5, 2 high):
+// an agent south of the wall reaches the north only around one of its ends.
+TriangleMesh floorWithWall() {
+    TriangleMesh mesh;
+    mesh.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    mesh.indices = {0, 3, 2, 0, 2, 1}; // facing up
+    mesh.append(boxTriangles({12, 2, 1}), glm::translate(Mat4(1.0f), Vec3(0, 1, 0)));
+    return mesh;
+}
+
+bool insideWall(Vec3 p) {
+    return std::abs(p.x) < 6.0f && std::abs(p.z) < 0.5f;
+}
+
+class NavigationTest : public WorldTest {
+protected:
+    NavigationTest() { navigation = world.addSystem<Navigation>(); }
+
+    NavMeshAgent* makeAgent(Vec3 at, const std::string& name = "Walker") {
+        GameObject* o = world.createObject(name);
+        o->transform().setPosition(at);
+        return o->addComponent<NavMeshAgent>();
+    }
+
+    // Runs frames until the agent is within `within` of `target` or `seconds` pass; returns
+    // whether it got there, and checks every frame that it never walks through the wall.
+    bool walkUntil(NavMeshAgent& agent, Vec3 target, float seconds, float within = 0.3f) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            frames(1);
+            const Vec3 p = agent.transform().position();
+            EXPECT_FALSE(insideWall(p)) << "frame " << i << " at " << p.x << ", " << p.z;
+            if (distance(Vec3(p.x, 0, p.z), Vec3(target.x, 0, target.z)) < within) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Navigation* navigation = nullptr;
+};
+
+} // namespace
+
+TEST_F(NavigationTest, PathGoesAroundTheObstacle) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    const std::vector<Vec3> path = navigation->findPath({0, 0, -5}, {0, 0, 5});
+    ASSERT_GE(path.size(), 3u) << "a straight line would cross the wall";
+    EXPECT_TRUE(std::any_of(path.begin(), path.end(), [](Vec3 c) { return std::abs(c.x) > 6.0f; }));
+    EXPECT_NEAR(path.back().z, 5.0f, 0.05f);
+
+    const auto onMesh = navigation->sampleNearest({3, 1.5f, -4});
+    ASSERT_TRUE(onMesh.has_value());
+    EXPECT_NEAR(onMesh->y, 0.0f, 0.2f) << "snapped down onto the floor";
+    EXPECT_FALSE(navigation->sampleNearest({50, 0, 50}).has_value());
+    for (int i = 0; i < 20; ++i) {
+        const auto p = navigation->randomPoint();
+        ASSERT_TRUE(p.has_value());
+        EXPECT_LE(std::abs(p->x), 10.0f);
+        EXPECT_LE(std::abs(p->z), 10.0f);
+    }
+}
+
+TEST_F(NavigationTest, AgentWalksAroundTheWallStopsAndResumes) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({0, 0, -5});
+    const Vec3 goal{0, 0, 5};
+    ASSERT_TRUE(agent->setDestination(goal));
+    frames(30);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_GT(agent->remainingDistance(), 10.0f) << "the way round is longer than 10";
+    EXPECT_GT(glm::length(agent->velocity()), 1.0f);
+    // Facing its motion.
+    EXPECT_GT(glm::dot(agent->transform().forward(), glm::normalize(agent->velocity())), 0.7f);
+
+    agent->stop();
+    EXPECT_TRUE(agent->isStopped());
+    frames(60); // slows to a halt well within a second
+    const Vec3 halted = agent->transform().position();
+    frames(30);
+    EXPECT_LT(distance(agent->transform().position(), halted), 0.01f);
+    EXPECT_TRUE(agent->hasPath()) << "stopping keeps the path";
+
+    agent->resume();
+    EXPECT_FALSE(agent->isStopped());
+    EXPECT_TRUE(walkUntil(*agent, goal, 15.0f, 0.1f));
+    frames(60);
+    EXPECT_FALSE(agent->hasPath()) << "arrived";
+    EXPECT_LT(agent->remainingDistance(), 0.1f);
+    EXPECT_LT(glm::length(agent->velocity()), 0.05f);
+}
+
+TEST_F(NavigationTest, DisabledAgentKeepsItsPlaceAndGoesOnWhenEnabled) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({-8, 0, -8});
+    const Vec3 goal{8, 0, -8};
+    ASSERT_TRUE(agent->setDestination(goal));
+    frames(40);
+    agent->setEnabled(false);
+    const Vec3 held = agent->transform().position();
+    EXPECT_GT(held.x, -7.5f);
+    frames(60);
+    EXPECT_EQ(agent->transform().position(), held);
+    EXPECT_EQ(navigation->agentCount(), 0u);
+    agent->setEnabled(true);
+    EXPECT_TRUE(walkUntil(*agent, goal, 10.0f));
+}
+
+TEST_F(NavigationTest, StoppingDistanceEndsTheWalkShortOfTheGoal) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({-8, 0, -8});
+    agent->stoppingDistance = 3.0f;
+    ASSERT_TRUE(agent->setDestination({8, 0, -8}));
+    frames(600);
+    const float left = distance(agent->transform().position(), Vec3(8, 0, -8));
+    EXPECT_GT(left, 1.5f);
+    EXPECT_LT(left, 3.1f);
+    EXPECT_FALSE(agent->hasPath());
+}
+
+TEST_F(NavigationTest, AgentMovedByHandWalksOnFromThere) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({-8, 0, -8});
+    ASSERT_TRUE(agent->setDestination({8, 0, 8}));
+    frames(10);
+    agent->transform().setPosition({8, 0, 4});
+    frames(1);
+    EXPECT_LT(distance(agent->transform().position(), Vec3(8, 0, 4)), 0.2f);
+    EXPECT_TRUE(walkUntil(*agent, {8, 0, 8}, 4.0f));
+}
+
+TEST_F(NavigationTest, DestinationOffTheMeshIsLoggedAndTheAgentStandsStill) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({-8, 0, -8}, "Lost");
+    EXPECT_FALSE(agent->setDestination({40, 0, 40}));
+    EXPECT_TRUE(logged("NavMeshAgent \"Lost\": destination (40.00, 0.00, 40.00) is off the "
+                       "navigation mesh"));
+    frames(60);
+    const Vec3 p = agent->transform().position();
+    EXPECT_LT(distance(Vec3(p.x, 0, p.z), Vec3(-8, 0, -8)), 0.01f);
+    EXPECT_NEAR(p.y, 0.0f, 0.15f) << "on the mesh surface, within a cell height of the floor";
+    EXPECT_FALSE(agent->hasPath());
+
+    // Asked every frame, it says so once until it gets a destination it can reach.
+    eng::Log::clearLines();
+    for (int i = 0; i < 5; ++i) {
+        agent->setDestination({40, 0, 40});
+        frames(1);
+    }
+    EXPECT_TRUE(eng::Log::lines().empty());
+    EXPECT_TRUE(agent->setDestination({-8, 0, -6}));
+    EXPECT_FALSE(agent->setDestination({40, 0, 40}));
+    EXPECT_EQ(eng::Log::lines().size(), 1u);
+}
+
+TEST_F(NavigationTest, MeshThatCannotBeBuiltIsLoggedAndAgentsStandStill) {
+    struct Case {
+        const char* what;
+        TriangleMesh mesh;
+        const char* reason;
+    };
+    TriangleMesh wall; // vertical only: nothing to walk on
+    wall.vertices = {{0, 0, 0}, {0, 3, 0}, {5, 3, 0}, {5, 0, 0}};
+    wall.indices = {0, 1, 2, 0, 2, 3};
+    TriangleMesh broken = floorWithWall();
+    broken.indices.push_back(999);
+    broken.indices.push_back(0);
+    broken.indices.push_back(1);
+    const Case cases[] = {{"empty", {}, "no walkable triangles"},
+                          {"vertical", wall, "no walkable surface"},
+                          {"bad index", broken, "a triangle index is out of range"}};
+    for (const Case& c : cases) {
+        eng::Log::clearLines();
+        EXPECT_FALSE(navigation->build(c.mesh)) << c.what;
+        EXPECT_FALSE(navigation->hasMesh()) << c.what;
+        EXPECT_TRUE(logged(std::string("navigation mesh cannot be built: ") + c.reason))
+            << c.what << ": " << (eng::Log::lines().empty() ? "" : eng::Log::lines().back());
+    }
+    NavMeshAgent* agent = makeAgent({1, 0, 1});
+    EXPECT_FALSE(agent->setDestination({2, 0, 2}));
+    frames(30);
+    EXPECT_EQ(agent->transform().position(), Vec3(1, 0, 1));
+}
+
+TEST_F(NavigationTest, MeshIsCachedByGeometryAndADamagedCacheIsRebuilt) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kolvaran-nav-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const TriangleMesh geometry = floorWithWall();
+    Navigation first(dir);
+    ASSERT_TRUE(first.build(geometry));
+    EXPECT_FALSE(first.loadedFromCache());
+    const auto file = first.cacheFile(geometry, {});
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    Navigation second(dir);
+    ASSERT_TRUE(second.build(geometry));
+    EXPECT_TRUE(second.loadedFromCache());
+    EXPECT_EQ(second.findPath({0, 0, -5}, {0, 0, 5}), first.findPath({0, 0, -5}, {0, 0, 5}));
+
+    NavSettings wider;
+    wider.agentRadius = 1.0f;
+    EXPECT_NE(first.cacheFile(geometry, wider), file) << "settings are part of the key";
+
+    { // flip a byte in the middle of the tile data
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+        f.put('\x5a');
+    }
+    Navigation third(dir);
+    ASSERT_TRUE(third.build(geometry));
+    EXPECT_FALSE(third.loadedFromCache());
+    EXPECT_TRUE(logged("is unusable"));
+    EXPECT_EQ(third.findPath({0, 0, -5}, {0, 0, 5}), first.findPath({0, 0, -5}, {0, 0, 5}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(NavigationTest, LongFramesDoNotScatterAgentsAndPauseHoldsThem) {
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i) {
+        agents.push_back(makeAgent({-6.0f + 2.0f * float(i), 0, -8}, "A" + std::to_string(i)));
+        agents.back()->setDestination({0, 0, -3});
+    }
+    world.time().timeScale = 0.0f;
+    frames(30);
+    EXPECT_EQ(agents[0]->transform().position(), Vec3(-6, 0, -8)) << "paused";
+    world.time().timeScale = 1.0f;
+    frames(40, 0.1); // the longest frame the clock allows
+    for (NavMeshAgent* a : agents) {
+        const Vec3 p = a->transform().position();
+        EXPECT_LT(distance(p, Vec3(0, 0, -3)), 3.0f) << a->gameObject().name();
+        EXPECT_FALSE(insideWall(p));
+        for (NavMeshAgent* b : agents) {
+            if (a != b) {
+                EXPECT_GT(distance(p, b->transform().position()), 0.5f) << "agents overlap";
+            }
+        }
+    }
+}
+
+TEST_F(NavigationTest, SameFramesGiveTheSameWalk) {
+    auto run = [](std::vector<double> steps) {
+        World w;
+        auto* nav = w.addSystem<Navigation>();
+        nav->build(floorWithWall());
+        GameObject* o = w.createObject("Walker");
+        o->transform().setPosition({0, 0, -5});
+        auto* agent = o->addComponent<NavMeshAgent>();
+        agent->setDestination({0, 0, 5});
+        std::vector<Vec3> track;
+        for (double dt : steps) {
+            w.runFrame(dt);
+            track.push_back(o->transform().position());
+        }
+        return track;
+    };
+    std::vector<double> steps;
+    for (int i = 0; i < 200; ++i) {
+        steps.push_back(i % 3 == 0 ? 1.0 / 30.0 : 1.0 / 60.0);
+    }
+    EXPECT_EQ(run(steps), run(steps));
+}
