@@ -4,6 +4,12 @@
 
 namespace eng {
 
+namespace {
+// Writes come in bursts (a kill pays cash, a won level writes three keys); fold the log back in
+// the pause after one.
+constexpr std::chrono::milliseconds kQuiet{50};
+} // namespace
+
 Checkpointer::Checkpointer(std::filesystem::path file)
     : file_(std::move(file)), worker_([this] { run(); }) {}
 
@@ -16,10 +22,12 @@ Checkpointer::~Checkpointer() {
     worker_.join();
 }
 
-void Checkpointer::request() {
+void Checkpointer::request(bool urgent) {
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
+        urgent_ = urgent_ || urgent;
+        lastRequest_ = std::chrono::steady_clock::now();
     }
     wake_.notify_one();
 }
@@ -39,10 +47,18 @@ void Checkpointer::run() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return requested_ || stopping_; });
+        while (!stopping_ && !urgent_) {
+            const auto quietSince = lastRequest_ + kQuiet;
+            if (std::chrono::steady_clock::now() >= quietSince) {
+                break;
+            }
+            wake_.wait_until(lock, quietSince);
+        }
         if (stopping_) {
             break;
         }
         requested_ = false;
+        urgent_ = false;
         lock.unlock();
         if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
             SQLITE_OK) {

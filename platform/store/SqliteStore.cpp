@@ -19,8 +19,10 @@ constexpr const char* kCreateTable = "CREATE TABLE progress(key TEXT PRIMARY KEY
                                      "value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
 constexpr const char* kUpsert = "INSERT INTO progress(key, value) VALUES(?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// About 1 MB of log (one page per write) before the worker folds it back.
+// About 1 MB of log (one page per write) before the worker folds it back in a pause of writing;
+// 8 MB before it does so whether writing pauses or not.
 constexpr int kCheckpointPages = 256;
+constexpr int kUrgentCheckpointPages = 2048;
 // Another process holding the write lock keeps it for microseconds; never wait long on the frame.
 constexpr int kBusyTimeoutMs = 20;
 
@@ -255,7 +257,7 @@ SqliteStore::~SqliteStore() {
 
 int SqliteStore::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
     if (walPages >= kCheckpointPages) {
-        static_cast<SqliteStore*>(self)->checkpointer_->request();
+        static_cast<SqliteStore*>(self)->checkpointer_->request(walPages >= kUrgentCheckpointPages);
     }
     return SQLITE_OK;
 }

@@ -265,17 +265,17 @@ TEST_F(SqliteStoreTest, WriteAheadLogStaysBoundedWhileWriting) {
     auto store = SqliteStore::open(file);
     ASSERT_TRUE(store);
     // Bursts with pauses, as a game writes; without the worker's checkpoints the log would take
-    // one page per write, about 40 MB here.
-    for (int burst = 0; burst < 10; ++burst) {
+    // one page per write, about 24 MB here.
+    for (int burst = 0; burst < 6; ++burst) {
         for (int i = 0; i < 1000; ++i) {
             store->setInt("CashPref", burst * 1000 + i);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
     EXPECT_GT(store->checkpoints(), 1);
     EXPECT_LT(fs::file_size(fs::path(file.string() + "-wal")), 8u << 20);
     store.reset();
-    EXPECT_EQ(SqliteStore::open(file)->getInt("CashPref"), 9999);
+    EXPECT_EQ(SqliteStore::open(file)->getInt("CashPref"), 5999);
 }
 
 // The child opens the store and writes; the parent kills it with SIGKILL, so nothing is closed
