@@ -1,0 +1,341 @@
+#include "platform/physics/CharacterController.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/physics/PhysicsImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+using namespace physics;
+
+struct CharacterController::Body {
+    std::unique_ptr<btCapsuleShape> shape;
+    std::unique_ptr<btRigidBody> object;
+    Proxy proxy;
+};
+
+namespace {
+
+struct Hit {
+    const Proxy* other = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float fraction = 1.0f;
+};
+
+// The nearest solid collider along a sweep of the capsule, leaving out its own body and triggers.
+struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
+    SweepHit(const btCollisionObject* own, btVector3 from, btVector3 to)
+        : ClosestConvexResultCallback(from, to), self(own) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask = kDynamic | kStatic | kKinematic | kCharacter;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && object->hasContactResponse() &&
+               ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    // A surface the capsule slides along or moves away from does not stop it: without this a
+    // wall it stands against would block a sweep straight down.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        const btVector3 dir = (m_convexToWorld - m_convexFromWorld).normalized();
+        if (n.dot(dir) > -1e-3f) {
+            return 1.0f;
+        }
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    const btCollisionObject* self;
+};
+
+// Deepest overlap of the capsule with a solid collider, to push it out before moving.
+struct Overlap : btCollisionWorld::ContactResultCallback {
+    explicit Overlap(const btCollisionObject* own) : self(own) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask = kDynamic | kStatic | kKinematic | kCharacter;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && object->hasContactResponse() &&
+               ContactResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < depth) {
+            depth = cp.getDistance();
+            // The normal points from the other object towards the first one.
+            push = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+    const btCollisionObject* self;
+    float depth = 0.0f;
+    btVector3 push{0, 0, 0};
+};
+
+} // namespace
+
+CharacterController::CharacterController() = default;
+CharacterController::~CharacterController() = default;
+
+void CharacterController::setRadius(float radius) {
+    radius_ = std::max(0.01f, radius);
+    rebuild();
+}
+
+void CharacterController::setHeight(float height) {
+    height_ = std::max(0.02f, height);
+    rebuild();
+}
+
+void CharacterController::setCenter(Vec3 center) {
+    center_ = center;
+    followTransform();
+}
+
+void CharacterController::onEnable() {
+    physics_ = &PhysicsWorld::of(world());
+    rebuild();
+}
+
+void CharacterController::onDisable() {
+    if (!physics_ || !body_) {
+        return;
+    }
+    auto& impl = physics_->impl();
+    impl.world.removeRigidBody(body_->object.get());
+    body_.reset();
+    std::erase(impl.controllers, this);
+    touching_.clear();
+    impl.dropGone({key(gameObject().handle())}, {});
+}
+
+void CharacterController::rebuild() {
+    if (!isActiveAndEnabled() || !physics_) {
+        return;
+    }
+    auto& impl = physics_->impl();
+    if (body_) {
+        impl.world.removeRigidBody(body_->object.get());
+    } else {
+        impl.controllers.push_back(this);
+        body_ = std::make_unique<Body>();
+    }
+    const float r = radius_;
+    body_->shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, height_ - 2.0f * r));
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body_->shape.get());
+    body_->object = std::make_unique<btRigidBody>(info);
+    body_->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->object->setActivationState(DISABLE_DEACTIVATION);
+    body_->proxy.controller = this;
+    body_->proxy.owner = &gameObject();
+    body_->proxy.ownerHandle = gameObject().handle();
+    body_->object->setUserPointer(&body_->proxy);
+    followTransform();
+    impl.world.addRigidBody(body_->object.get(), kCharacter, maskOf(kCharacter));
+}
+
+void CharacterController::followTransform() {
+    if (!body_) {
+        return;
+    }
+    const Vec3 middle = transform().position() + transform().rotation() * center_;
+    body_->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(middle)));
+    if (body_->object->getBroadphaseHandle()) {
+        physics_->impl().world.updateSingleAabb(body_->object.get());
+    }
+}
+
+bool CharacterController::touching(const std::vector<CharacterController*>& controllers,
+                                   const PairKey& pair) {
+    for (const CharacterController* c : controllers) {
+        const std::uint64_t own = key(c->gameObject().handle());
+        const std::uint64_t other = own == pair.a ? pair.b : own == pair.b ? pair.a : 0;
+        if (other &&
+            std::find(c->touching_.begin(), c->touching_.end(), other) != c->touching_.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t CharacterController::move(Vec3 motion) {
+    if (!body_) {
+        return kCollidedNone;
+    }
+    auto& impl = physics_->impl();
+    btCollisionWorld& cw = impl.world;
+    const btCollisionObject* self = body_->object.get();
+    const btCapsuleShape& shape = *body_->shape;
+    const Vec3 offset = transform().rotation() * center_;
+    const Vec3 start = transform().position() + offset;
+    Vec3 pos = start;
+    std::vector<Hit> hits;
+
+    auto place = [&](Vec3 p) {
+        body_->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
+    };
+    // Sweeps from pos along a displacement; moves up to the first solid collider, short by the
+    // skin, and returns it.
+    auto sweep = [&](Vec3 displacement, Hit& hit) {
+        const float length = glm::length(displacement);
+        if (length < 1e-6f) {
+            return false;
+        }
+        const btTransform from(btQuaternion::getIdentity(), toBt(pos));
+        const btTransform to(btQuaternion::getIdentity(), toBt(pos + displacement));
+        SweepHit result(self, from.getOrigin(), to.getOrigin());
+        cw.convexSweepTest(&shape, from, to, result, 0.0f);
+        if (!result.hasHit()) {
+            pos += displacement;
+            return false;
+        }
+        const Vec3 dir = displacement / length;
+        const float travel = std::max(0.0f, length * result.m_closestHitFraction - skinWidth);
+        pos += dir * travel;
+        hit.other = static_cast<const Proxy*>(result.m_hitCollisionObject->getUserPointer());
+        hit.point = toVec(result.m_hitPointWorld);
+        Vec3 n = toVec(result.m_hitNormalWorld);
+        n = glm::length(n) > 1e-6f ? glm::normalize(n) : -dir;
+        hit.normal = glm::dot(n, dir) > 0.0f ? -n : n;
+        hit.fraction = result.m_closestHitFraction;
+        hits.push_back(hit);
+        return true;
+    };
+
+    // The round foot meets the rim of a kerb with a steep normal; it stands on it when the
+    // surface just past the rim, seen from above, is walkable.
+    auto onEdge = [&](const Hit& h, float limit) {
+        Vec3 inwards{-h.normal.x, 0.0f, -h.normal.z};
+        if (glm::length(inwards) < 1e-4f) {
+            return false;
+        }
+        const Vec3 probe = h.point + glm::normalize(inwards) * 0.02f + Vec3(0.0f, 0.05f, 0.0f);
+        auto below = physics_->raycast(probe, {0, -1, 0}, 0.1f, QueryTriggers::Ignore);
+        return below && below->normal.y >= limit;
+    };
+
+    // Out of anything the capsule was pushed into (a body moved onto it, a teleport).
+    for (int i = 0; i < 4; ++i) {
+        place(pos);
+        Overlap overlap(self);
+        cw.contactTest(body_->object.get(), overlap);
+        if (overlap.depth >= -1e-4f) {
+            break;
+        }
+        pos += toVec(overlap.push) * (-overlap.depth + 1e-3f);
+    }
+
+    const float walkable = std::cos(glm::radians(slopeLimit));
+    const bool wasGrounded = grounded_;
+    const Vec3 across{motion.x, 0.0f, motion.z};
+    grounded_ = false;
+    flags_ = kCollidedNone;
+    Hit hit;
+
+    if (motion.y > 0.0f && sweep({0.0f, motion.y, 0.0f}, hit)) {
+        flags_ |= kCollidedAbove;
+    }
+    // Lift by the step height first, so a kerb is climbed rather than hit.
+    float lifted = 0.0f;
+    if (wasGrounded && glm::length(across) > 1e-6f && stepOffset > 0.0f) {
+        const float before = pos.y;
+        sweep({0.0f, stepOffset, 0.0f}, hit);
+        lifted = pos.y - before;
+    }
+    Vec3 remaining = across;
+    for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
+        const float length = glm::length(remaining);
+        if (!sweep(remaining, hit)) {
+            break;
+        }
+        flags_ |= kCollidedSides;
+        Vec3 n = hit.normal;
+        n.y = 0.0f; // walls stop the walk; they never lift it
+        if (glm::length(n) < 1e-4f) {
+            break;
+        }
+        n = glm::normalize(n);
+        const Vec3 left = remaining * (1.0f - hit.fraction);
+        remaining = left - n * glm::dot(left, n);
+        remaining.y = 0.0f;
+        (void)length;
+    }
+    // Down: the fall of this move, the lift, and (when walking on the ground) a snap that keeps
+    // the feet on slopes and steps down.
+    const float fall = motion.y < 0.0f ? -motion.y : 0.0f;
+    const float snap = wasGrounded && motion.y <= 0.0f ? stepOffset : 0.0f;
+    const float down = fall + lifted + snap;
+    if (down > 0.0f) {
+        const Vec3 before = pos;
+        if (sweep({0.0f, -down, 0.0f}, hit)) {
+            if (hit.normal.y >= walkable || (hit.normal.y > 0.0f && onEdge(hit, walkable))) {
+                grounded_ = true;
+                flags_ |= kCollidedBelow;
+            } else {
+                flags_ |= kCollidedSides;
+            }
+        } else {
+            // Nothing below within reach: walk off the edge without the snap.
+            pos = before - Vec3(0.0f, fall + lifted, 0.0f);
+        }
+    }
+    if (!grounded_ && hits.empty() && snap > 0.0f) {
+        grounded_ = false;
+    }
+
+    place(pos);
+    cw.updateSingleAabb(body_->object.get());
+    transform().setPosition(pos - offset);
+    const float dt = time().deltaTime;
+    velocity_ = dt > 0.0f ? (pos - start) / dt : Vec3(0.0f);
+
+    // Contacts: onContact once when the controller begins touching another object.
+    std::vector<std::uint64_t> now;
+    const std::uint64_t own = key(gameObject().handle());
+    std::vector<const Hit*> began;
+    for (const Hit& h : hits) {
+        if (!h.other) {
+            continue;
+        }
+        const std::uint64_t other = key(h.other->ownerHandle);
+        if (other == own || std::find(now.begin(), now.end(), other) != now.end()) {
+            continue;
+        }
+        now.push_back(other);
+        if (std::find(touching_.begin(), touching_.end(), other) == touching_.end()) {
+            began.push_back(&h);
+        }
+    }
+    const std::vector<std::uint64_t> previous = std::exchange(touching_, now);
+    for (const Hit* h : began) {
+        const std::uint64_t other = key(h->other->ownerHandle);
+        const PairKey pair{std::min(own, other), std::max(own, other), false};
+        if (impl.inContact(pair)) {
+            continue;
+        }
+        GameObject* them = h->other->owner.get();
+        sendContact(&gameObject(), them, h->point, h->normal, velocity_);
+        sendContact(them, &gameObject(), h->point, -h->normal, -velocity_);
+    }
+    return flags_;
+}
+
+bool CharacterController::simpleMove(Vec3 speed) {
+    const float dt = time().deltaTime;
+    const float gravity = physics_ ? physics_->gravity().y : -9.81f;
+    // On the ground a small downward speed keeps the feet pressed to it.
+    fallSpeed_ = grounded_ ? gravity * dt : fallSpeed_ + gravity * dt;
+    move(Vec3(speed.x * dt, fallSpeed_ * dt, speed.z * dt));
+    if (grounded_) {
+        fallSpeed_ = 0.0f;
+    }
+    return grounded_;
+}
+
+} // namespace eng

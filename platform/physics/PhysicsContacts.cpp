@@ -1,0 +1,201 @@
+// Contacts and trigger overlaps: read from Bullet's manifolds after the step, then sent out, so a
+// callback may remove or hide objects safely.
+#include "platform/GameObject.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsImpl.h"
+
+#include <algorithm>
+
+namespace eng {
+
+using namespace physics;
+
+namespace physics {
+template <class F> void toComponents(GameObject* object, F&& f) {
+    if (!object || !object->activeInHierarchy()) {
+        return;
+    }
+    // Indexed: a callback may add components to the object.
+    for (std::size_t i = 0; i < object->components().size(); ++i) {
+        Component* c = object->components()[i].get();
+        if (c->isActiveAndEnabled()) {
+            f(*c);
+        }
+    }
+}
+void sendContact(GameObject* to, GameObject* other, Vec3 point, Vec3 normal, Vec3 relative) {
+    if (!to) {
+        return;
+    }
+    const Contact contact{other, point, normal, relative};
+    toComponents(to, [&](Component& c) { c.onContact(contact); });
+}
+
+} // namespace physics
+
+namespace {
+
+Vec3 velocityOf(const btCollisionObject* object) {
+    const btRigidBody* rigid = btRigidBody::upcast(object);
+    return rigid ? toVec(rigid->getLinearVelocity()) : Vec3(0.0f);
+}
+
+enum class TriggerEvent { Enter, Stay, Exit };
+
+void sendTrigger(GameObject* to, GameObject* other, TriggerEvent event) {
+    if (!to || !other) {
+        return;
+    }
+    toComponents(to, [&](Component& c) {
+        switch (event) {
+        case TriggerEvent::Enter:
+            c.onTriggerEnter(*other);
+            break;
+        case TriggerEvent::Stay:
+            c.onTriggerStay(*other);
+            break;
+        case TriggerEvent::Exit:
+            c.onTriggerExit(*other);
+            break;
+        }
+    });
+}
+
+// The zone's body object and the zone's own object (when it differs) hear it; so does the other.
+void sendTriggerPair(const Pair& p, TriggerEvent event) {
+    GameObject* zoneBody = p.a.get();
+    GameObject* zoneObject = p.zoneObject.get();
+    GameObject* other = p.b.get();
+    sendTrigger(zoneBody, other, event);
+    if (zoneObject != zoneBody) {
+        sendTrigger(zoneObject, other, event);
+    }
+    sendTrigger(other, zoneBody, event);
+}
+
+bool overlapping(const btPersistentManifold& m) {
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        if (m.getContactPoint(i).getDistance() <= 0.0f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::collectPairs() {
+    found.clear();
+    foundKeys.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (m.getNumContacts() == 0) {
+            continue;
+        }
+        const auto* pa = static_cast<const Proxy*>(m.getBody0()->getUserPointer());
+        const auto* pb = static_cast<const Proxy*>(m.getBody1()->getUserPointer());
+        if (!pa || !pb || pa->ownerHandle == pb->ownerHandle) {
+            continue;
+        }
+        if (pa->isTrigger || pb->isTrigger) {
+            if ((pa->isTrigger && pb->isTrigger) || !overlapping(m)) {
+                continue;
+            }
+            const Proxy& zone = pa->isTrigger ? *pa : *pb;
+            const Proxy& other = pa->isTrigger ? *pb : *pa;
+            const PairKey k{key(zone.trigger.handle()), key(other.ownerHandle), true};
+            if (foundKeys.insert(k).second) {
+                Pair p;
+                p.key = k;
+                p.a = zone.owner;
+                p.b = other.owner;
+                p.zoneObject = zone.triggerObject;
+                found.push_back(p);
+            }
+            continue;
+        }
+        std::uint64_t ka = key(pa->ownerHandle);
+        std::uint64_t kb = key(pb->ownerHandle);
+        const bool swapped = kb < ka;
+        const PairKey k{swapped ? kb : ka, swapped ? ka : kb, false};
+        if (!foundKeys.insert(k).second) {
+            continue;
+        }
+        const btManifoldPoint& point = m.getContactPoint(0);
+        // Bullet's normal points from body 1 towards body 0.
+        const Vec3 normal0 = toVec(point.m_normalWorldOnB);
+        const Vec3 relative0 = velocityOf(m.getBody0()) - velocityOf(m.getBody1());
+        Pair p;
+        p.key = k;
+        p.a = swapped ? pb->owner : pa->owner;
+        p.b = swapped ? pa->owner : pb->owner;
+        p.point = toVec((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        p.normalOnA = swapped ? -normal0 : normal0;
+        p.relativeVelocity = swapped ? -relative0 : relative0;
+        found.push_back(p);
+    }
+}
+
+bool PhysicsWorld::Impl::inContact(const PairKey& k) const {
+    return pairKeys.contains(k);
+}
+
+void PhysicsWorld::Impl::dispatchPairs() {
+    // Swap first: a callback that moves a character controller sees this step's contacts.
+    std::swap(pairs, found);
+    std::swap(pairKeys, foundKeys);
+    const std::vector<Pair>& current = pairs;
+    std::vector<Pair> previous = std::move(found);
+    found.clear();
+    for (const Pair& p : current) {
+        if (p.key.trigger) {
+            continue;
+        }
+        if (foundKeys.contains(p.key) || CharacterController::touching(controllers, p.key)) {
+            continue; // already touching
+        }
+        GameObject* a = p.a.get();
+        GameObject* b = p.b.get();
+        sendContact(a, b, p.point, p.normalOnA, p.relativeVelocity);
+        sendContact(b, a, p.point, -p.normalOnA, -p.relativeVelocity);
+    }
+    for (const Pair& p : current) {
+        if (p.key.trigger) {
+            if (!foundKeys.contains(p.key)) {
+                sendTriggerPair(p, TriggerEvent::Enter);
+            }
+            sendTriggerPair(p, TriggerEvent::Stay);
+        }
+    }
+    for (const Pair& p : previous) {
+        if (p.key.trigger && !pairKeys.contains(p.key)) {
+            sendTriggerPair(p, TriggerEvent::Exit);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::dropGone(const std::vector<std::uint64_t>& owners,
+                                  const std::vector<std::uint64_t>& zones) {
+    auto gone = [](const std::vector<std::uint64_t>& keys, std::uint64_t k) {
+        return std::find(keys.begin(), keys.end(), k) != keys.end();
+    };
+    std::vector<Pair> exits;
+    std::erase_if(pairs, [&](const Pair& p) {
+        const bool drop = p.key.trigger ? gone(zones, p.key.a) || gone(owners, p.key.b)
+                                        : gone(owners, p.key.a) || gone(owners, p.key.b);
+        if (drop) {
+            pairKeys.erase(p.key);
+            if (p.key.trigger) {
+                exits.push_back(p);
+            }
+        }
+        return drop;
+    });
+    // After the bookkeeping: an exit callback may itself hide or remove objects.
+    for (const Pair& p : exits) {
+        sendTriggerPair(p, TriggerEvent::Exit);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,165 @@
+#pragma once
+
+// The Bullet side of PhysicsWorld; included by the physics sources only.
+#include "platform/Handle.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+class RigidBody;
+class CharacterController;
+
+namespace physics {
+
+// Collision groups. Broadphase pairs need each side's group in the other's mask, so these decide
+// which pairs Bullet looks at: static colliders never meet each other or kinematic bodies, trigger
+// zones never meet each other, and character controllers meet static and kinematic colliders
+// through their own sweeps only.
+enum Group : int {
+    kDynamic = 1 << 0,
+    kStatic = 1 << 1,
+    kKinematic = 1 << 2,
+    kZone = 1 << 3,     // a trigger collider without a body
+    kBodyZone = 1 << 4, // a trigger collider riding on a body
+    kCharacter = 1 << 5,
+    kQuery = 1 << 6, // ray casts and sweeps
+};
+int maskOf(int group);
+
+inline std::uint64_t key(Handle h) {
+    return (static_cast<std::uint64_t>(h.slot) << 32) | h.generation;
+}
+
+struct Body;
+
+// What a Bullet collision object stands for; its user pointer.
+struct Proxy {
+    Body* body = nullptr;                      // null for a character controller
+    CharacterController* controller = nullptr; // set for a character controller
+    ObjectRef owner;                           // the object that hears the callbacks
+    Handle ownerHandle;
+    // Trigger colliders only: the collider and its own object.
+    Ref<Collider> trigger;
+    ObjectRef triggerObject;
+    bool isTrigger = false;
+};
+
+// One collider in a body: where it sits relative to the body's origin.
+struct Part {
+    Ref<Collider> collider;
+    ObjectRef object;   // the collider's object
+    btTransform offset; // in the body's frame, with the collider's centre
+    bool onOwner = true;
+};
+
+// A trigger collider: its own collision object, riding on its body's pose.
+struct Zone {
+    Part part;
+    ColliderShape shape;
+    std::unique_ptr<btCollisionObject> object;
+    Proxy proxy;
+};
+
+// The physics of one owner: a rigid body, or the static colliders of one object.
+struct Body {
+    ObjectRef owner;
+    Ref<RigidBody> rigid; // empty for static colliders
+    RigidBody* rigidRaw = nullptr;
+    std::vector<Part> parts; // solid colliders, in the order of the compound's children
+    std::vector<ColliderShape> shapes;
+    std::unique_ptr<btCompoundShape> compound; // when the shape is not a single centred part
+    std::unique_ptr<btCollisionShape> empty;   // a body with no solid collider
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btRigidBody> object; // null for an owner with trigger colliders only
+    std::vector<std::unique_ptr<Zone>> zones;
+    Proxy proxy;
+    bool hasChildParts = false;
+    int group = kStatic;
+    // The local pose last read from or written to the transform, to notice teleports.
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::size_t slot = 0; // index in Impl::bodies
+};
+
+// A pair of objects in touch, or an object in a trigger zone.
+struct PairKey {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool trigger = false;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b) ^ (k.trigger ? 1 : 0);
+    }
+};
+struct Pair {
+    PairKey key;
+    // Contacts: the two body objects; triggers: a is the zone's body object, b the other's.
+    ObjectRef a;
+    ObjectRef b;
+    ObjectRef zoneObject; // triggers: the trigger collider's own object
+    Vec3 point{0.0f};
+    Vec3 normalOnA{0.0f};        // from b towards a
+    Vec3 relativeVelocity{0.0f}; // a's minus b's
+};
+
+} // namespace physics
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<std::unique_ptr<physics::Body>> bodies;
+    std::unordered_map<std::uint64_t, physics::Body*> byOwner;
+    std::vector<Ref<RigidBody>> forced;
+    std::vector<CharacterController*> controllers;
+
+    // Pairs found in the last step, and their keys.
+    std::vector<physics::Pair> pairs;
+    std::unordered_set<physics::PairKey, physics::PairKeyHash> pairKeys;
+    std::vector<physics::Pair> found;
+    std::unordered_set<physics::PairKey, physics::PairKeyHash> foundKeys;
+    std::vector<physics::Pair> ended;
+
+    void removeBody(physics::Body& body);
+    // Removes the bodies of these objects and below; notes their owners and trigger colliders.
+    void destroyAround(GameObject& scopeRoot, std::vector<std::uint64_t>& owners,
+                       std::vector<std::uint64_t>& zones);
+    // Ends the pairs of owners and trigger colliders that have left the world: trigger exits go
+    // out at once, while the objects still exist.
+    void dropGone(const std::vector<std::uint64_t>& owners,
+                  const std::vector<std::uint64_t>& zones);
+    physics::Body& createBody(GameObject& owner, RigidBody* rigid,
+                              const std::vector<Collider*>& solid,
+                              const std::vector<Collider*>& triggers, PhysicsWorld& physics);
+    void addToWorld(physics::Body& body);
+    void syncPoses();
+    void writeBack();
+    void collectPairs();
+    void dispatchPairs();
+    bool inContact(const physics::PairKey& key) const;
+};
+
+namespace physics {
+// The pose of a collider relative to a body owner, with the collider's centre applied.
+btTransform partOffset(const GameObject& owner, const GameObject& colliderObject, Vec3 center);
+// Sends onContact to every shown, enabled component of an object.
+void sendContact(GameObject* to, GameObject* other, Vec3 point, Vec3 normal, Vec3 relative);
+} // namespace physics
+
+} // namespace eng

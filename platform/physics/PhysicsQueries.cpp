@@ -1,0 +1,102 @@
+// Ray casts against the physics world as it stood after the last step (bodies made since then
+// included).
+#include "platform/GameObject.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+using namespace physics;
+
+namespace {
+
+// Rays longer than this are cut to it: the city is far smaller, and Bullet needs an end point.
+constexpr float kLongestRay = 100000.0f;
+
+struct ClosestHit : btCollisionWorld::RayResultCallback {
+    explicit ClosestHit(bool triggers) : hitTriggers(triggers) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask =
+            kDynamic | kStatic | kKinematic | kCharacter | (triggers ? (kZone | kBodyZone) : 0);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A compound reports which child was hit as its triangle index.
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
+    }
+    bool hitTriggers;
+    btVector3 normal;
+    int part = -1;
+};
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                QueryTriggers triggers) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    const Vec3 unit = direction / length;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + unit * reach);
+    ClosestHit hit(triggers == QueryTriggers::Hit);
+    impl_->world.rayTest(from, to, hit);
+    if (!hit.hasHit()) {
+        return std::nullopt;
+    }
+    const auto* proxy = static_cast<const Proxy*>(hit.m_collisionObject->getUserPointer());
+    if (!proxy) {
+        return std::nullopt;
+    }
+    RaycastHit out;
+    out.object = proxy->owner.get();
+    if (proxy->isTrigger) {
+        out.collider = proxy->trigger.get();
+    } else if (proxy->body && !proxy->body->parts.empty()) {
+        const auto& parts = proxy->body->parts;
+        const bool compound = proxy->body->compound != nullptr;
+        const std::size_t index =
+            compound && hit.part >= 0 && static_cast<std::size_t>(hit.part) < parts.size()
+                ? static_cast<std::size_t>(hit.part)
+                : 0;
+        out.collider = parts[index].collider.get();
+    }
+    out.distance = reach * hit.m_closestHitFraction;
+    out.point = origin + unit * out.distance;
+    Vec3 normal = toVec(hit.normal);
+    if (glm::length(normal) > 1e-8f) {
+        normal = glm::normalize(normal);
+    }
+    // Triangles are two-sided: the normal faces back along the ray.
+    out.normal = glm::dot(normal, unit) > 0.0f ? -normal : normal;
+    if (!out.object) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
+                                                QueryTriggers triggers) const {
+    return raycast(ray.origin, ray.direction, maxDistance, triggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastFromCamera(const Camera& camera, Vec2 screenPoint,
+                                                          Vec2 screenSize, float maxDistance,
+                                                          QueryTriggers triggers) const {
+    if (!(screenSize.x > 0.0f) || !(screenSize.y > 0.0f)) {
+        return std::nullopt;
+    }
+    return raycast(camera.screenPointToRay(screenPoint, screenSize), maxDistance, triggers);
+}
+
+} // namespace eng

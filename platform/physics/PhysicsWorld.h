@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/EngineSystem.h"
+#include "platform/Geometry.h"
+#include "platform/Math.h"
+#include "platform/physics/PhysicsTypes.h"
+
+#include <memory>
+#include <optional>
+
+namespace eng {
+
+class Camera;
+class CharacterController;
+class GameObject;
+class RigidBody;
+class World;
+
+// The physics service of a world, on Bullet. One Bullet step per engine fixed step (0.02 s of
+// game time; none while the time scale is 0). Each step:
+//   1. kinematic bodies and static colliders take their transform's pose; a dynamic body whose
+//      transform was set since the last step is teleported there;
+//   2. Bullet steps once; forces added since the last step act during it;
+//   3. dynamic bodies write their pose to their transform;
+//   4. contact and trigger callbacks go out (see Component):
+//      - onContact once when two objects begin touching, to the components of both;
+//      - onTriggerEnter when an object begins to overlap a trigger collider, onTriggerStay on
+//        every step while it overlaps (the entering step included), onTriggerExit when it stops
+//        overlapping or leaves the world (then only the side still there hears it).
+//      Callbacks reach the object carrying the rigid body of each collider, or the collider's own
+//      object when it has none; a trigger collider's own object hears its trigger callbacks too.
+//      The object passed along is the other side's body object, chosen the same way.
+// Bodies, colliders and character controllers join and leave the world from their onEnable and
+// onDisable, so a removed or hidden object is out of the world at once. After moving a physics
+// object to another parent, call refresh on it.
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world's physics service; made on first use when the application has not added one.
+    static PhysicsWorld& of(World& world);
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 gravity);
+
+    // The nearest collider along a ray (direction need not be unit length), within maxDistance;
+    // a collider the ray starts inside is not hit.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
+                                      QueryTriggers triggers = QueryTriggers::Hit) const;
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimited,
+                                      QueryTriggers triggers = QueryTriggers::Hit) const;
+    // A ray from the camera through a screen point (pixels, origin at the top left).
+    std::optional<RaycastHit> raycastFromCamera(const Camera& camera, Vec2 screenPoint,
+                                                Vec2 screenSize, float maxDistance = kUnlimited,
+                                                QueryTriggers triggers = QueryTriggers::Hit) const;
+
+    // Rebuilds the physical bodies around an object after its colliders, bodies or parent
+    // changed. Components call it themselves; call it after setParent on a physics object.
+    void refresh(GameObject& object);
+
+    // Bullet objects in the world (bodies, static colliders, trigger zones, controllers).
+    int collisionObjectCount() const;
+    int stepCount() const { return steps_; }
+
+    void fixedStep(World& world, float step) override;
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    friend class RigidBody;
+    friend class CharacterController;
+
+    void queueForce(RigidBody& body);
+    void refilter(RigidBody& body); // after a kinematic switch
+    void preTick(float step);
+
+    std::unique_ptr<Impl> impl_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    float step_ = 0.02f;
+    int steps_ = 0;
+};
+
+} // namespace eng
