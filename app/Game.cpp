@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/nav/Navigation.h"
 #include "scenes/SceneList.h"
 
@@ -33,6 +34,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
     eng::Log::openFile(services.dataDir / "kolvaran.log");
     world.addSystem<eng::Navigation>(services.dataDir);
+    world.addSystem<eng::AnimationSystem>();
 
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
