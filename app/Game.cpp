@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/nav/Navigation.h"
 #include "scenes/SceneList.h"
 
@@ -46,6 +47,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     world.addSystem<eng::SoundSystem>(world, options.headless);
     services.store = eng::openProgressStore(services.dataDir);
     world.addSystem<eng::Navigation>(services.dataDir);
+    world.addSystem<eng::AnimationSystem>();
 
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);

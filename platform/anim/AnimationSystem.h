@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/EngineSystem.h"
+
+#include <vector>
+
+namespace eng {
+
+class Animation;
+class Animator;
+
+// Steps every enabled Animator and Animation of the world after every update, by the frame's
+// game time step (`world.addSystem<AnimationSystem>()`, once per world). Components join in
+// onEnable and leave in onDisable; a component that leaves during the walk (an animation
+// event that hides its object) is skipped from then on.
+class AnimationSystem : public EngineSystem {
+public:
+    void afterUpdate(World& world, float dt) override;
+
+    void add(Animator& animator);
+    void remove(Animator& animator);
+    void add(Animation& animation);
+    void remove(Animation& animation);
+    std::size_t count() const;
+
+private:
+    template <class T> static void compact(std::vector<T*>& list);
+
+    std::vector<Animator*> animators_;
+    std::vector<Animation*> animations_;
+    bool walking_ = false;
+};
+
+} // namespace eng
