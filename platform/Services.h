@@ -3,6 +3,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Math.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +22,9 @@ struct Services {
     std::filesystem::path assetsDir;
     // The drawable size in pixels; the window keeps it current, headless runs keep 1280 x 720.
     Vec2 screenSize{1280.0f, 720.0f};
+    // Set by the window while it has lost focus with pausing on: no frames run, and the sound
+    // device plays silence (read from its own thread).
+    std::atomic<bool> muted{false};
 };
 
 // $XDG_DATA_HOME/kolvaran, else ~/.local/share/kolvaran, else ./kolvaran-data.
