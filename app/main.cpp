@@ -2,6 +2,7 @@
 #include "app/HeadlessRun.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/WindowRun.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -28,7 +29,7 @@ int run(const Options& options) {
     }
     world.loadSceneNow(firstScene);
     if (!options.headless) {
-        eng::logWarning("this build has no window yet: running headless");
+        return runWindowed(world, options, script);
     }
     return runHeadless(world, options, script);
 }

@@ -1,5 +1,6 @@
 #include "scenes/SceneList.h"
 
+#include "scenes/DemoCityScene.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace {
@@ -10,7 +11,12 @@ eng::SceneDefinition placeholder(std::string name) {
 
 std::vector<eng::SceneDefinition> gameScenes() {
     return {
-        placeholder("main"),           placeholder("PlayerSelection"), placeholder("GunSelection"),
-        placeholder("levelSelection"), placeholder("LevelSelection"),  placeholder("levels"),
+        placeholder("main"),
+        placeholder("PlayerSelection"),
+        placeholder("GunSelection"),
+        placeholder("levelSelection"),
+        placeholder("LevelSelection"),
+        placeholder("levels"),
+        {"demoCity", buildDemoCityScene},
     };
 }

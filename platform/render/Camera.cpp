@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/render/ActiveList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -35,6 +36,18 @@ Ray Camera::screenPointToRay(Vec2 screen, Vec2 screenSize) const {
     const float aspect = screenSize.x / screenSize.y;
     const Vec3 local{ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f};
     return {transform().position(), glm::normalize(transform().rotation() * local)};
+}
+
+void Camera::onEnable() {
+    ActiveList<Camera>::add(this);
+}
+
+void Camera::onDisable() {
+    ActiveList<Camera>::remove(this);
+}
+
+const std::vector<Camera*>& Camera::active() {
+    return ActiveList<Camera>::all();
 }
 
 Camera* Camera::picking(const World& world) {

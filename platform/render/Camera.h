@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -34,6 +35,11 @@ public:
     // camera (negative: behind it).
     Vec3 worldToScreenPoint(Vec3 world, Vec2 screenSize) const;
     Ray screenPointToRay(Vec2 screen, Vec2 screenSize) const;
+
+    void onEnable() override;
+    void onDisable() override;
+    // The shown and enabled cameras of every world, in the order they were shown.
+    static const std::vector<Camera*>& active();
 
     // The camera that taps go through: the first shown one marked usedForPicking, else the
     // one on the object tagged "MainCamera", else any shown camera.

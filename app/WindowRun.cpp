@@ -1,0 +1,137 @@
+#include "app/WindowRun.h"
+
+#include "app/StateDump.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <iostream>
+
+namespace {
+
+// Whether the game pauses and goes quiet while the window is in the background (1, the
+// default) or plays on (0): a settings store key.
+constexpr const char* kPauseOnFocusLoss = "PauseOnFocusLoss";
+
+// Takes the window's events at the start of each frame, after the input's reset.
+class WindowEventsSystem final : public eng::EngineSystem {
+public:
+    explicit WindowEventsSystem(eng::Window& window) : window_(window) {}
+    void beginFrame(eng::World& world) override { merge(window_.pollEvents(world)); }
+    void merge(const eng::WindowEvents& e) {
+        events.quit = events.quit || e.quit;
+        events.focusLost = events.focusLost || e.focusLost;
+        events.focusGained = events.focusGained || e.focusGained;
+    }
+    eng::WindowEvents events;
+
+private:
+    eng::Window& window_;
+};
+
+bool windowOptions(const Options& options, eng::WindowOptions& out, std::string& screenshot,
+                   std::string& error) {
+    for (const auto& [name, value] : options.extra) {
+        if (name == "width" || name == "height") {
+            int n = 0;
+            const char* end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data(), end, n);
+            if (ec != std::errc() || ptr != end || n < 64 || n > 16384) {
+                error =
+                    "--" + name + " needs a size in pixels from 64 to 16384, got '" + value + "'";
+                return false;
+            }
+            (name == "width" ? out.width : out.height) = n;
+        } else if (name == "fullscreen") {
+            out.fullscreen = true;
+        } else if (name == "gles") {
+            out.gles = true;
+        } else if (name == "screenshot") {
+            screenshot = value;
+        }
+    }
+    if (!screenshot.empty() && !options.frames) {
+        error = "--screenshot needs --frames N (the picture is taken after frame N)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runWindowed(eng::World& world, const Options& options, const ParsedScript& script) {
+    eng::WindowOptions windowSettings;
+    std::string screenshot, error;
+    if (!windowOptions(options, windowSettings, screenshot, error)) {
+        std::cerr << "kolvaran: " << error << '\n';
+        return 2;
+    }
+    if (!script.actions.empty()) {
+        eng::logWarning("input scripts play in --headless runs only; this one is ignored");
+    }
+    std::unique_ptr<eng::Window> window = eng::Window::open(windowSettings, error);
+    if (!window) {
+        std::cerr << "kolvaran: " << error << " (--headless runs without a display)\n";
+        return 1;
+    }
+    world.services().screenSize = window->drawableSize();
+    auto* events = world.addSystem<WindowEventsSystem>(*window);
+    auto* renderer = world.addSystem<eng::Renderer>(
+        eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
+    if (!renderer->ready()) {
+        eng::logError("the renderer could not start: the window stays blank");
+    }
+
+    const bool pauseOnFocusLoss = world.store().getInt(kPauseOnFocusLoss, 1) != 0;
+    const long frames = options.frames.value_or(-1);
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool paused = false;
+    long frame = 0;
+    while (frames < 0 || frame < frames) {
+        if (paused) {
+            // Nothing runs in the background: wait for the window to come back.
+            window->waitEvent(100);
+            events->merge(window->pollEvents(world));
+        } else {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double realDelta = static_cast<double>(now - last) / ticksPerSecond;
+            last = now;
+            world.runFrame(realDelta);
+            ++frame;
+            if (frame == frames && !screenshot.empty()) {
+                if (eng::writePng(screenshot, renderer->readPixels())) {
+                    eng::logInfo("screenshot: " + screenshot);
+                }
+            }
+            window->swap();
+        }
+        if (events->events.quit) {
+            break;
+        }
+        if (events->events.focusLost && pauseOnFocusLoss && !paused) {
+            paused = true;
+            world.services().muted = true;
+            eng::logInfo("window in the background: paused");
+        }
+        if (events->events.focusGained) {
+            world.clock().focusRegained();
+            if (paused) {
+                paused = false;
+                world.services().muted = false;
+                last = SDL_GetPerformanceCounter();
+                eng::logInfo("window back in front: playing");
+            }
+        }
+        events->events = {};
+    }
+    renderer->releaseGpu(); // while the GL context still exists
+    if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Math.h"
+#include "platform/render/GlProgram.h"
+
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class World;
+
+// Fog as the shaders take it: start, 1 / (end - start), 1 when on.
+struct FogParameters {
+    Vec3 color{0.0f};
+    Vec3 packed{0.0f};
+};
+
+// Draws every particle of the world's shown emitters as discs facing the camera: covering
+// effects first, then glowing ones added on top; neither writes depth.
+class ParticlePass {
+public:
+    explicit ParticlePass(bool gles);
+    ~ParticlePass();
+    ParticlePass(const ParticlePass&) = delete;
+    ParticlePass& operator=(const ParticlePass&) = delete;
+
+    bool ready() const { return ready_; }
+    // Returns the number of particles drawn.
+    int draw(const World& world, const Camera& camera, const Mat4& viewProjection,
+             const FogParameters& fog);
+
+private:
+    struct Vertex {
+        Vec3 position;
+        Vec2 corner;
+        Vec4 color;
+    };
+    GlProgram program_;
+    GLuint vao_ = 0, buffer_ = 0;
+    bool ready_ = false;
+    std::vector<Vertex> covering_, glowing_;
+};
+
+} // namespace eng

@@ -1,0 +1,313 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Fog.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticlePass.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/ShadowPass.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/UiPass.h"
+#include "platform/ui/UiDrawSource.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+// The sun of a scene without a Light: high, from the front left.
+const Vec3 kDefaultSun = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));
+constexpr int kSweepEveryFrames = 600;
+
+struct SceneUniforms {
+    GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, textured, toSun,
+        sunColor, ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+};
+
+} // namespace
+
+struct Renderer::Gpu {
+    RendererSettings settings;
+    GlProgram scene;
+    SceneUniforms u{};
+    MeshCache meshes;
+    TextureCache textures;
+    std::unique_ptr<ShadowPass> shadows;
+    ParticlePass particles;
+    UiPass ui;
+    GLuint emptyShadow = 0; // a 1 x 1 map bound when there are no shadows
+    bool ready = false;
+    RenderStats stats;
+    std::vector<DrawItem> items;
+    std::vector<Camera*> cameras;
+    long frames = 0;
+    Vec2 lastWindow{1.0f};
+
+    explicit Gpu(const RendererSettings& s)
+        : settings(s), textures(s.assetsDir), particles(s.gles), ui(s.gles) {
+        ready = scene.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, s.gles) &&
+                particles.ready() && ui.ready();
+        const GLuint p = scene.id();
+        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+        u = {at("uModel"),    at("uViewProjection"), at("uNormalMatrix"),   at("uShadowMatrix"),
+             at("uColor"),    at("uTexture"),        at("uTextured"),       at("uToSun"),
+             at("uSunColor"), at("uAmbient"),        at("uCameraPosition"), at("uFogColor"),
+             at("uFog"),      at("uShadowMap"),      at("uShadowStrength")};
+        if (s.shadowMapSize > 0) {
+            shadows = std::make_unique<ShadowPass>(s.gles, s.shadowMapSize);
+        }
+        glGenTextures(1, &emptyShadow);
+        glBindTexture(GL_TEXTURE_2D, emptyShadow);
+        const GLuint far = 0xFFFFFFFFu;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, &far);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        // Our meshes wind clockwise seen from outside (see Mesh.h).
+        glFrontFace(GL_CW);
+    }
+    ~Gpu() { glDeleteTextures(1, &emptyShadow); }
+
+    void collect(const World& world);
+    void drawCamera(const World& world, const Camera& camera, Vec2 window, bool firstOnWindow,
+                    const Mat4& shadowMatrix, bool withShadows);
+};
+
+void Renderer::Gpu::collect(const World& world) {
+    items.clear();
+    for (MeshRenderer* m : MeshRenderer::active()) {
+        if (&m->world() != &world || !m->mesh || m->mesh->indices.empty()) {
+            continue;
+        }
+        DrawItem item;
+        item.mesh = &meshes.get(m->mesh);
+        item.model = m->transform().localToWorld();
+        item.centre = Vec3(item.model * Vec4(item.mesh->centre, 1.0f));
+        const float scale =
+            std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                      glm::length(Vec3(item.model[2]))});
+        item.radius = item.mesh->radius * scale;
+        item.color = m->color;
+        item.texture = m->texture.empty() ? 0 : textures.picture(m->texture);
+        item.castShadows = m->castShadows;
+        items.push_back(item);
+    }
+    cameras.clear();
+    for (Camera* c : Camera::active()) {
+        if (&c->world() == &world && c->renderingEnabled) {
+            cameras.push_back(c);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 window,
+                               bool firstOnWindow, const Mat4& shadowMatrix, bool withShadows) {
+    Vec2 size = window;
+    if (!camera.targetTexture.empty()) {
+        const RenderTarget& t =
+            textures.target(camera.targetTexture, camera.targetWidth, camera.targetHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        size = {static_cast<float>(t.width), static_cast<float>(t.height)};
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glDepthMask(GL_TRUE);
+    // Later cameras on the window draw over the earlier picture, keeping its colour.
+    if (!camera.targetTexture.empty() || firstOnWindow) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                     camera.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const Mat4 viewProjection = camera.projectionMatrix(size.x / size.y) * camera.viewMatrix();
+    const Frustum frustum(viewProjection);
+    const Vec3 eye = camera.transform().position();
+
+    const Light* light = Light::main(world);
+    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
+    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
+    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
+    const Fog* fog = Fog::main(world);
+    FogParameters fogParameters;
+    if (fog) {
+        fogParameters.color = fog->color;
+        fogParameters.packed = {fog->start, 1.0f / std::max(fog->end - fog->start, 1e-3f), 1.0f};
+    }
+
+    scene.use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(fogParameters.color));
+    glUniform3fv(u.fog, 1, glm::value_ptr(fogParameters.packed));
+    glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, withShadows ? shadows->texture() : emptyShadow);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Opaque things first, then see-through ones over them without hiding what lies behind.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool seeThrough = pass == 1;
+        if (seeThrough) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        for (const DrawItem& item : items) {
+            if ((item.color.a < 0.999f) != seeThrough ||
+                !frustum.seesSphere(item.centre, item.radius)) {
+                continue;
+            }
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4fv(u.color, 1, glm::value_ptr(item.color));
+            glUniform1f(u.textured, item.texture ? 1.0f : 0.0f);
+            glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : textures.white());
+            // A mirrored object turns its triangles over.
+            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+            glBindVertexArray(item.mesh->vao);
+            glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += item.mesh->indexCount / 3;
+        }
+    }
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+
+    const int drawn = particles.draw(world, camera, viewProjection, fogParameters);
+    stats.particles += drawn;
+    stats.drawCalls += drawn > 0 ? 2 : 0;
+    ++stats.cameras;
+}
+
+Renderer::Renderer(const RendererSettings& settings) : gpu_(std::make_unique<Gpu>(settings)) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::ready() const {
+    return gpu_ && gpu_->ready;
+}
+
+const RenderStats& Renderer::stats() const {
+    static const RenderStats none;
+    return gpu_ ? gpu_->stats : none;
+}
+
+void Renderer::releaseGpu() {
+    gpu_.reset();
+}
+
+void Renderer::sceneUnloading(World&) {
+    if (gpu_) {
+        gpu_->meshes.sweep();
+    }
+}
+
+void Renderer::render(World& world) {
+    if (!gpu_) {
+        return;
+    }
+    Gpu& g = *gpu_;
+    g.stats = {};
+    const Vec2 window = glm::max(world.services().screenSize, Vec2(1.0f));
+    g.lastWindow = window;
+    if (!g.ready) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    if (++g.frames % kSweepEveryFrames == 0) {
+        g.meshes.sweep();
+    }
+    g.collect(world);
+
+    // Shadows around the view the player sees: the picking camera, else the first on the window.
+    const Light* light = Light::main(world);
+    const Camera* focus = Camera::picking(world);
+    if (!focus || !focus->targetTexture.empty()) {
+        focus = nullptr;
+        for (const Camera* c : g.cameras) {
+            if (c->targetTexture.empty()) {
+                focus = c;
+                break;
+            }
+        }
+    }
+    Mat4 shadowMatrix(1.0f);
+    const bool withShadows = g.shadows && g.shadows->ready() && light && light->shadows && focus;
+    if (withShadows) {
+        const float radius = light->shadowDistance * 0.5f;
+        const Vec3 centre = focus->transform().position() + focus->transform().forward() * radius;
+        shadowMatrix = g.shadows->draw(g.items, light->direction(), centre, radius);
+        g.stats.drawCalls += g.shadows->drawCalls();
+    }
+
+    bool windowCleared = false;
+    for (const Camera* c : g.cameras) {
+        const bool onWindow = c->targetTexture.empty();
+        g.drawCamera(world, *c, window, onWindow && !windowCleared, shadowMatrix, withShadows);
+        windowCleared = windowCleared || onWindow;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+    if (!windowCleared) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (auto* source = world.system<UiDrawSource>()) {
+        const UiDrawList& list = source->drawList(world, window);
+        g.stats.uiQuads = static_cast<int>(list.quads.size());
+        g.stats.drawCalls += g.ui.draw(list, window, g.textures);
+    }
+}
+
+RgbaImage Renderer::readPixels() const {
+    RgbaImage image;
+    if (!gpu_) {
+        return image;
+    }
+    image.width = static_cast<int>(gpu_->lastWindow.x);
+    image.height = static_cast<int>(gpu_->lastWindow.y);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.width) * image.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom-up; a picture file starts at the top. The window has no meaningful alpha.
+    image.pixels.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(rows.data() + static_cast<std::size_t>(image.height - 1 - y) * stride, stride,
+                    image.pixels.data() + static_cast<std::size_t>(y) * stride);
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = 255;
+    }
+    return image;
+}
+
+} // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ui/UiDrawList.h"
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+// Where a camera with a target texture draws.
+struct RenderTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+// The renderer's textures: pictures by name from the assets folder (loaded once; a missing one
+// is logged once and drawn white), the user interface's glyph atlas, and the cameras' targets.
+class TextureCache {
+public:
+    explicit TextureCache(std::filesystem::path assetsDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    GLuint picture(const std::string& name);
+    GLuint white() const { return white_; }
+    // The atlas as a single-channel texture, uploaded again when its revision changed.
+    GLuint glyphs(const GlyphAtlas& atlas);
+    // The target of that name at that size (made, or remade when the size changed).
+    const RenderTarget& target(const std::string& name, int width, int height);
+    // The colour texture of a target drawn before, or 0.
+    GLuint targetTexture(const std::string& name) const;
+
+    // The file a picture name stands for: the name itself under the assets folder, else
+    // pictures/NAME.png, else NAME.png; empty when none exists.
+    static std::filesystem::path resolve(const std::filesystem::path& assetsDir,
+                                         const std::string& name);
+
+private:
+    std::filesystem::path assetsDir_;
+    GLuint white_ = 0;
+    GLuint glyphs_ = 0;
+    std::uint64_t glyphRevision_ = 0;
+    int glyphWidth_ = 0, glyphHeight_ = 0;
+    std::unordered_map<std::string, GLuint> pictures_; // 0: missing, already logged
+    std::unordered_map<std::string, RenderTarget> targets_;
+};
+
+} // namespace eng

@@ -1,0 +1,148 @@
+#include "platform/render/UiPass.h"
+
+#include "platform/Log.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/TextureCache.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace eng {
+namespace {
+
+struct Batch {
+    int mode = 0; // as the shader's uMode
+    GLuint texture = 0;
+    Vec2 clipMin{0.0f}, clipMax{0.0f};
+    GLint first = 0;
+    GLsizei count = 0;
+};
+
+} // namespace
+
+UiPass::UiPass(bool gles) {
+    ready_ = program_.build("user interface", shaders::kUiVertex, shaders::kUiFragment, gles);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &buffer_);
+}
+
+int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
+    if (!ready_ || list.quads.empty()) {
+        return 0;
+    }
+    vertices_.clear();
+    std::vector<Batch> batches;
+    static std::unordered_set<std::string> missingTargets; // logged once each
+    for (const UiQuad& q : list.quads) {
+        Batch b;
+        Vec2 uvMin = q.uvMin, uvMax = q.uvMax;
+        switch (q.source) {
+        case UiQuad::Source::Colour:
+            break;
+        case UiQuad::Source::Glyphs:
+            if (!list.atlas) {
+                continue;
+            }
+            b.mode = 1;
+            b.texture = textures.glyphs(*list.atlas);
+            break;
+        case UiQuad::Source::Picture:
+            b.mode = 2;
+            b.texture = textures.picture(q.resource);
+            break;
+        case UiQuad::Source::Camera:
+            b.mode = 2;
+            b.texture = textures.targetTexture(q.resource);
+            if (!b.texture) {
+                if (missingTargets.insert(q.resource).second) {
+                    logWarning("no camera draws into \"" + q.resource + "\": its image is blank");
+                }
+                continue;
+            }
+            // A drawn texture has its first row at the bottom.
+            uvMin.y = 1.0f - uvMin.y;
+            uvMax.y = 1.0f - uvMax.y;
+            break;
+        }
+        b.clipMin = glm::max(q.clipMin, Vec2(0.0f));
+        b.clipMax = glm::min(q.clipMax, window);
+        if (b.clipMax.x <= b.clipMin.x || b.clipMax.y <= b.clipMin.y) {
+            continue; // clipped away entirely
+        }
+        const Vertex tl{q.min, uvMin, q.color};
+        const Vertex tr{{q.max.x, q.min.y}, {uvMax.x, uvMin.y}, q.color};
+        const Vertex br{q.max, uvMax, q.color};
+        const Vertex bl{{q.min.x, q.max.y}, {uvMin.x, uvMax.y}, q.color};
+        const auto first = static_cast<GLint>(vertices_.size());
+        vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+        if (!batches.empty()) {
+            Batch& last = batches.back();
+            if (last.mode == b.mode && last.texture == b.texture && last.clipMin == b.clipMin &&
+                last.clipMax == b.clipMax) {
+                last.count += 6;
+                continue;
+            }
+        }
+        b.first = first;
+        b.count = 6;
+        batches.push_back(b);
+    }
+    if (batches.empty()) {
+        return 0;
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    program_.use();
+    glUniform2f(program_.uniform("uScreen"), window.x, window.y);
+    glUniform1i(program_.uniform("uTexture"), 0);
+    const GLint mode = program_.uniform("uMode");
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches) {
+        const bool clipped = b.clipMin != Vec2(0.0f) || b.clipMax != window;
+        if (clipped) {
+            // Scissor boxes count from the bottom left.
+            glEnable(GL_SCISSOR_TEST);
+            const auto x = static_cast<GLint>(std::floor(b.clipMin.x));
+            const auto y = static_cast<GLint>(std::floor(window.y - b.clipMax.y));
+            glScissor(x, y, static_cast<GLsizei>(std::ceil(b.clipMax.x) - x),
+                      static_cast<GLsizei>(std::ceil(window.y - b.clipMin.y) - y));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glUniform1i(mode, b.mode);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    return static_cast<int>(batches.size());
+}
+
+} // namespace eng

@@ -1,0 +1,89 @@
+// Runs the real executable in a window under Xvfb with Mesa's software renderer and looks at
+// the picture it wrote.
+#include "platform/render/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+CommandResult runCommand(const std::string& command) {
+    CommandResult r;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        r.output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class WindowScreenshot : public ::testing::TestWithParam<const char*> {
+protected:
+    WindowScreenshot() {
+        dir = fs::temp_directory_path() / ("kolvaran-window-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~WindowScreenshot() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_P(WindowScreenshot, DemoCityDrawsAPictureWithManyColours) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+    }
+    const fs::path png = dir / "city.png";
+    const CommandResult r =
+        runCommand("LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                   std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string() +
+                   " --scene demoCity --frames 30 " + GetParam() + " --screenshot " + png.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto image = eng::readPng(png);
+    ASSERT_TRUE(image) << r.output;
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
+
+    // Lit, shaded and fogged buildings give hundreds of colours; a blank or cleared window one.
+    std::set<std::uint32_t> colours;
+    long dark = 0;
+    for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4) {
+        const std::uint8_t* p = &image->pixels[i];
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        dark += p[0] + p[1] + p[2] < 30 ? 1 : 0;
+    }
+    EXPECT_GT(colours.size(), 200u) << r.output;
+    EXPECT_LT(dark, image->width * image->height / 2) << "mostly black: nothing was drawn";
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowScreenshot, ::testing::Values("", "--gles"),
+                         [](const auto& param) {
+                             return std::string(param.param).empty() ? "OpenGL33" : "OpenGLES30";
+                         });
+
+TEST(WindowOptions, BadWindowOptionsAreRefusedBeforeAWindowOpens) {
+    for (const std::string args :
+         {"--frames 3 --width 12", "--screenshot out.png", "--frames 3 --height tall"}) {
+        const CommandResult r = runCommand(
+            std::string(KOLVARAN_EXE) + " --data-dir " +
+            (fs::temp_directory_path() / "kolvaran-window-options").string() + " " + args);
+        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("kolvaran: --"), std::string::npos) << r.output;
+    }
+}
+
+} // namespace
