@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -32,6 +33,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
     eng::Log::openFile(services.dataDir / "kolvaran.log");
 
+    world.addSystem<eng::UiSystem>();
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
     if (first < 0) {
