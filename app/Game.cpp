@@ -8,6 +8,7 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/nav/Navigation.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -49,6 +50,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     world.addSystem<eng::Navigation>(services.dataDir);
     world.addSystem<eng::AnimationSystem>();
 
+    world.addSystem<eng::UiSystem>();
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
     if (first < 0) {

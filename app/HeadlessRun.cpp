@@ -80,7 +80,8 @@ private:
 } // namespace
 
 int runHeadless(eng::World& world, const Options& options, const ParsedScript& script) {
-    auto* feeder = world.addSystem<ScriptFeeder>(script.actions);
+    // First, so the user interface sees the script's pointer events in the same beginFrame.
+    auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
     const long frames = options.frames.value_or(kDefaultFrames);
     long frame = 0;
     for (; frame < frames; ++frame) {

@@ -115,6 +115,14 @@ public:
         systems_.push_back(std::move(system));
         return raw;
     }
+    // Like addSystem, but its hooks run before those of every system added so far: for input
+    // sources (the script runner) whose events the other systems read in the same beginFrame.
+    template <class T, class... Args> T* addSystemFirst(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = system.get();
+        systems_.insert(systems_.begin(), std::move(system));
+        return raw;
+    }
     template <class T> T* system() const {
         for (const auto& s : systems_) {
             if (auto* t = dynamic_cast<T*>(s.get())) {

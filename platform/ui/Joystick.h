@@ -8,8 +8,16 @@
 
 namespace eng {
 
-// An on-screen joystick. Dragging inside it raises moved events with two axes in -1 ... 1;
-// letting go raises a move-ended event. While not activated it ignores touches.
+// Keys that drive a joystick on desktop, as a touch would.
+enum class JoystickKeys {
+    None,
+    Arrows, // Left/Right for the first axis, Down/Up for the second (S stays free for firing)
+};
+
+// An on-screen joystick. A touch that goes down inside it holds the stick: every frame while it
+// is held a moved event carries two axes in -1 ... 1 (right and up positive, the distance from
+// the centre over half the smaller side, kept within the unit circle); letting go raises a
+// move-ended event. While not activated it ignores touches and keys, and move() does nothing.
 class Joystick : public UiElement {
 public:
     using Moved = std::function<void(const std::string& name, Vec2 axes)>;
@@ -17,6 +25,14 @@ public:
 
     std::string joystickName; // the name its events carry
     bool activated = true;
+    JoystickKeys keys = JoystickKeys::None;
+    // Drawing: a base filling the rectangle and a knob of `knobSize` (a fraction of the base)
+    // that follows the axes. A picture name replaces the plain colour.
+    Vec4 baseColor{1.0f, 1.0f, 1.0f, 0.25f};
+    Vec4 knobColor{1.0f, 1.0f, 1.0f, 0.6f};
+    std::string basePicture;
+    std::string knobPicture;
+    float knobSize = 0.45f;
 
     int subscribeMoved(Moved fn);
     int subscribeEnded(Ended fn);
