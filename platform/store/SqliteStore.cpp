@@ -285,7 +285,7 @@ void SqliteStore::setInt(std::string_view key, int value) {
     }
     if (!failing_) {
         logWarning("progress store: cannot save \"" + std::string(key) + "\" (" +
-                   sqlite3_errmsg(db_) + "); values are kept for this run only until saving works");
+                   sqlite3_errmsg(db_) + "); unsaved values last only this run");
     }
     failing_ = true;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -388,6 +389,41 @@ TEST_F(SqliteStoreTest, KillsAtRandomMomentsNeverLoseAReturnedWriteNorBreakTheSt
         stored = counter;
     }
     EXPECT_GT(stored, 0) << "the children wrote something";
+}
+
+TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
+    // A child, because the file size limit and its signal apply to the whole process.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        auto store = SqliteStore::open(file);
+        store->setInt("CashPref", 200);
+        store.reset(); // closing folds the write-ahead log back into the database and removes it
+        store = SqliteStore::open(file);
+        const rlimit limit{0, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit); // no file may grow: the log cannot be written
+        eng::Log::clearLines();
+        for (int i = 0; i < 50; ++i) {
+            store->setInt("Key" + std::to_string(i), i);
+            if (store->getInt("Key" + std::to_string(i)) != i) {
+                ::_exit(10);
+            }
+        }
+        const auto lines = eng::Log::lines();
+        if (lines.size() != 1 || lines[0].find("cannot save \"Key0\"") == std::string::npos) {
+            ::_exit(11);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: a value was lost in memory; 11: not one log line";
+
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("CashPref"), 200);
+    EXPECT_TRUE(movedAside().empty()) << "a full disk does not damage the store";
 }
 
 } // namespace

@@ -32,8 +32,9 @@ protected:
         return false;
     }
 
-    eng::World world;
+    // Declared before the world: the world's teardown still writes to it (disable callbacks).
     std::vector<std::string> journal;
+    eng::World world;
 };
 
 // Writes every callback it receives to the journal, prefixed with its label.
