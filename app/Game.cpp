@@ -1,14 +1,11 @@
 #include "app/Game.h"
 
+#include "app/EngineSystems.h"
 #include "core/GameSettings.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "platform/sound/SoundSystem.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/nav/Navigation.h"
-#include "platform/ui/UiSystem.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -45,12 +42,8 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     for (const auto& [key, value] : options.settings) {
         services.settings.set(key, value);
     }
-    world.addSystem<eng::SoundSystem>(world, options.headless);
     services.store = eng::openProgressStore(services.dataDir);
-    world.addSystem<eng::Navigation>(services.dataDir);
-    world.addSystem<eng::AnimationSystem>();
-
-    world.addSystem<eng::UiSystem>();
+    addEngineSystems(world, options.headless);
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
     if (first < 0) {

@@ -3,6 +3,13 @@
 #include "core/ProgressKeys.h"
 #include "level/GameSetup.h"
 #include "platform/Log.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/MiniMapMarker.h"
+
+#include <vector>
 
 void HealthManager::awake() {
     receive("ApplyDamage",
@@ -73,8 +80,62 @@ void HealthManager::inspect(eng::Inspector& out) const {
     out.field("characterDead", characterDead);
 }
 
-// Filled in with the animation, navigation and physics services.
-void HealthManager::setDeathFlag(bool) {}
-void HealthManager::switchOffEnemy() {}
-void HealthManager::leaveWreck() {}
-void HealthManager::VehicleReset() {}
+void HealthManager::setDeathFlag(bool dead) {
+    if (eng::Animator* animator = gameObject().getComponent<eng::Animator>()) {
+        animator->setBool("isDead", dead);
+    }
+}
+
+void HealthManager::switchOffEnemy() {
+    eng::GameObject& self = gameObject();
+    // The enemy's own behaviour and patrol switch off with it once they exist on it.
+    if (eng::NavMeshAgent* agent = self.getComponent<eng::NavMeshAgent>()) {
+        agent->setEnabled(false);
+    }
+    if (eng::MiniMapMarker* marker = self.getComponent<eng::MiniMapMarker>()) {
+        marker->remove();
+    }
+    if (eng::Animation* animation = self.getComponent<eng::Animation>()) {
+        animation->play("death");
+    }
+}
+
+void HealthManager::leaveWreck() {
+    eng::Transform& at = transform();
+    eng::GameObject* wreck = world().instantiate(wreckedPrefab, at.position(), at.rotation());
+    if (!wreck) {
+        return;
+    }
+    const eng::Vec3 push = at.forward();
+    bool hasBody = false;
+    std::vector<eng::GameObject*> pending{wreck};
+    while (!pending.empty()) {
+        eng::GameObject* object = pending.back();
+        pending.pop_back();
+        for (eng::RigidBody* body : object->getComponents<eng::RigidBody>()) {
+            body->addForce(push, eng::ForceMode::VelocityChange);
+            hasBody = true;
+        }
+        for (eng::GameObject* child : object->children()) {
+            pending.push_back(child);
+        }
+    }
+    // Without a body the wreck cannot stand in for the dead object, which then stays.
+    if (hasBody) {
+        world().destroy(&gameObject());
+    }
+}
+
+void HealthManager::VehicleReset() {
+    eng::RigidBody* body = gameObject().getComponent<eng::RigidBody>();
+    if (!body) {
+        return;
+    }
+    body->setKinematic(true);
+    transform().setEulerAngles({0.0f, transform().eulerAngles().y, 0.0f});
+    invoke("ResetDelay", 0.1f, [this] {
+        if (eng::RigidBody* b = gameObject().getComponent<eng::RigidBody>()) {
+            b->setKinematic(false);
+        }
+    });
+}

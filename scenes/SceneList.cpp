@@ -1,6 +1,7 @@
 #include "scenes/SceneList.h"
 
 #include "scenes/DemoCityScene.h"
+#include "scenes/LevelScene.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace {
@@ -9,6 +10,7 @@ eng::SceneDefinition placeholder(std::string name) {
 }
 } // namespace
 
+// The build order; docs/scenes.md explains it.
 std::vector<eng::SceneDefinition> gameScenes() {
     return {
         placeholder("main"),
@@ -16,7 +18,7 @@ std::vector<eng::SceneDefinition> gameScenes() {
         placeholder("GunSelection"),
         placeholder("levelSelection"),
         placeholder("LevelSelection"),
-        placeholder("levels"),
+        {"levels", buildLevelScene},
         {"demoCity", buildDemoCityScene},
     };
 }

@@ -1,0 +1,61 @@
+#include "player/RobotWalker.h"
+
+#include "core/SharedState.h"
+#include "platform/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/ui/Joystick.h"
+
+#include <cmath>
+
+void RobotWalker::awake() {
+    controller_ = gameObject().getComponent<eng::CharacterController>();
+}
+
+void RobotWalker::onEnable() {
+    if (eng::Joystick* stick = joystick.get()) {
+        movedId_ =
+            stick->subscribeMoved([this](const std::string&, eng::Vec2 axes) { stick_ = axes; });
+        endedId_ = stick->subscribeEnded([this](const std::string&) { stick_ = eng::Vec2(0.0f); });
+    }
+}
+
+void RobotWalker::onDisable() {
+    if (eng::Joystick* stick = joystick.get()) {
+        stick->unsubscribe(movedId_);
+        stick->unsubscribe(endedId_);
+    }
+    movedId_ = endedId_ = -1;
+    stick_ = eng::Vec2(0.0f);
+}
+
+void RobotWalker::update() {
+    const float dt = time().deltaTime;
+    eng::Vec3 move(0.0f);
+    const bool canWalk = !HealthManagerShared::playerDead && glm::length(stick_) > 0.05f;
+    if (canWalk) {
+        // Up on the stick walks away from the camera, right walks to its right.
+        eng::Vec3 forward = eng::kForward;
+        if (const eng::GameObject* camera = viewCamera.get()) {
+            forward = camera->transform().forward();
+        }
+        forward.y = 0.0f;
+        forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : eng::kForward;
+        const eng::Vec3 right(forward.z, 0.0f, -forward.x);
+        const eng::Vec2 axes = glm::length(stick_) > 1.0f ? glm::normalize(stick_) : stick_;
+        move = (right * axes.x + forward * axes.y) * walkSpeed;
+        const eng::Quat facing =
+            eng::lookRotation(glm::normalize(right * axes.x + forward * axes.y));
+        transform().setRotation(eng::rotateTowards(transform().rotation(), facing, turnSpeed * dt));
+    }
+    speed_ = glm::length(move);
+    if (!controller_) {
+        transform().setPosition(transform().position() + move * dt);
+        return;
+    }
+    fallSpeed_ = controller_->isGrounded() ? 0.0f : fallSpeed_ + gravity * dt;
+    controller_->move((move - eng::Vec3(0.0f, fallSpeed_, 0.0f)) * dt);
+}
+
+void RobotWalker::inspect(eng::Inspector& out) const {
+    out.field("walkSpeed", static_cast<double>(speed_));
+}

@@ -1,0 +1,82 @@
+#include "scenes/CityScene.h"
+
+#include "platform/nav/Navigation.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Fog.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+using eng::Vec3;
+using eng::Vec4;
+
+constexpr float kKerbHeight = 0.15f; // low enough to walk up
+const Vec4 kAsphalt{0.23f, 0.24f, 0.26f, 1.0f};
+const Vec4 kPavement{0.55f, 0.55f, 0.52f, 1.0f};
+const Vec4 kWindowBand{0.16f, 0.2f, 0.28f, 1.0f};
+
+eng::Mat4 placed(Vec3 center) {
+    return glm::translate(eng::Mat4(1.0f), center);
+}
+
+} // namespace
+
+eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city) {
+    eng::GameObject* sun = world.createObject("Sun");
+    sun->transform().setEulerAngles({50.0f, 35.0f, 0.0f});
+    sun->addComponent<eng::Light>();
+    sun->addComponent<eng::Fog>();
+
+    eng::GameObject* root = world.createObject("City");
+    const float extent = city.extent();
+    const float pitch = city.blockSize + city.streetWidth;
+    const float half = extent * 0.5f;
+
+    // The ground and the pavements of the blocks: what robots walk on.
+    eng::MeshMerger ground;
+    ground.add(eng::boxMesh({extent, 1.0f, extent}), placed({0.0f, -0.5f, 0.0f}), kAsphalt);
+    for (int i = 0; i < city.blocksPerSide; ++i) {
+        for (int j = 0; j < city.blocksPerSide; ++j) {
+            const Vec3 center{-half + city.streetWidth + pitch * float(i) + city.blockSize * 0.5f,
+                              kKerbHeight * 0.5f,
+                              -half + city.streetWidth + pitch * float(j) + city.blockSize * 0.5f};
+            ground.add(eng::boxMesh({city.blockSize, kKerbHeight, city.blockSize}), placed(center),
+                       kPavement);
+        }
+    }
+    // Buildings, each with a darker band of windows every few floors.
+    eng::MeshMerger buildings;
+    for (const CityLayout::Building& b : city.buildings) {
+        const Vec3 center = b.center + Vec3(0.0f, b.size.y * 0.5f + kKerbHeight, 0.0f);
+        buildings.add(eng::boxMesh(b.size), placed(center), b.color);
+        for (float y = 4.0f; y < b.size.y - 2.0f; y += 6.0f) {
+            buildings.add(eng::boxMesh({b.size.x + 0.1f, 1.2f, b.size.z + 0.1f}),
+                          placed({b.center.x, kKerbHeight + y, b.center.z}), kWindowBand);
+        }
+    }
+
+    eng::TriangleMesh solid = ground.mesh().triangles();
+    for (const CityLayout::Building& b : city.buildings) {
+        solid.append(eng::boxTriangles(b.size),
+                     placed(b.center + Vec3(0.0f, b.size.y * 0.5f + kKerbHeight, 0.0f)));
+    }
+
+    eng::GameObject* groundObject = world.createObject("Ground", root);
+    groundObject->addComponent<eng::MeshRenderer>(ground.finish());
+    eng::GameObject* buildingObject = world.createObject("Buildings", root);
+    buildingObject->addComponent<eng::MeshRenderer>(buildings.finish());
+    root->addComponent<eng::MeshCollider>()->setMesh(solid);
+
+    if (eng::Navigation* navigation = world.system<eng::Navigation>()) {
+        eng::NavSettings settings;
+        settings.agentRadius = 0.6f;
+        settings.agentHeight = 2.2f;
+        settings.cellSize = 0.5f;
+        settings.cellHeight = 0.2f;
+        settings.maxClimb = 0.4f;
+        navigation->build(solid, settings);
+    }
+    return root;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/World.h"
+#include "scenes/CityLayout.h"
+
+// Puts a city into the scene: the sun and the fog, the ground with its streets, the buildings
+// (drawn as a few merged meshes), one static collider for all of it, and the navigation mesh
+// of its streets. Returns the object that holds it, named "City".
+eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city);
