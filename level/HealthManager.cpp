@@ -88,7 +88,8 @@ void HealthManager::setDeathFlag(bool dead) {
 
 void HealthManager::switchOffEnemy() {
     eng::GameObject& self = gameObject();
-    // The enemy's own behaviour and patrol switch off with it once they exist on it.
+    // Its navigation agent stops here; its behaviour and patrol components join this list
+    // when enemies get them.
     if (eng::NavMeshAgent* agent = self.getComponent<eng::NavMeshAgent>()) {
         agent->setEnabled(false);
     }

@@ -1,5 +1,6 @@
 // Runs the real executable headless, as reviewers and CI do.
 #include "app/InputScript.h"
+#include "tests/app/HeadlessRunFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,49 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    HeadlessRun() {
-        dir = fs::temp_directory_path() /
-              ("kolvaran-headless-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~HeadlessRun() override { fs::remove_all(dir); }
-
-    RunResult run(const std::string& args) {
-        const std::string command = std::string(KOLVARAN_EXE) + " --headless --data-dir " +
-                                    (dir / "data").string() + " " + args + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            result.output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-    fs::path write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return dir / name;
-    }
-    nlohmann::json read(const fs::path& file) {
-        std::ifstream in(file);
-        return nlohmann::json::parse(in);
-    }
-
-    fs::path dir;
-};
-
-} // namespace
 
 TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
     const fs::path script = write("run.txt", "# a comment\n"
@@ -152,3 +110,5 @@ TEST(InputScript, ParsesEveryActionAndNamesTheBadLine) {
         EXPECT_TRUE(p.actions.empty());
     }
 }
+
+} // namespace

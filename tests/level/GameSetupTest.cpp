@@ -44,6 +44,28 @@ TEST_F(LevelTest, LevelSevenStartsAtTheSecondSpawnWithTwoEnemies) {
     EXPECT_TRUE(GameSetupShared::adShow);
 }
 
+TEST_F(LevelTest, EveryLevelStartsAtItsSpawnWithAsManyEnemiesAsTargets) {
+    for (int level = 1; level <= 20; ++level) {
+        openLevel(level);
+        const int index = (level - 1) % 5;
+        EXPECT_FLOAT_EQ(world.find("PlayerRobot")->transform().position().x, 10.0f * float(index))
+            << level;
+        EXPECT_EQ(world.findObjectsWithTag("EnemyRobot").size(), std::size_t(index + 1)) << level;
+        EXPECT_EQ(counter->maxTarget, index + 1) << level;
+    }
+}
+
+TEST_F(LevelTest, FailureWinsOverSuccessInTheSameFrame) {
+    openLevel(3);
+    setup->btn_Play();
+    GameSetupShared::isLevelFinish = true;
+    GameSetupShared::gameOver = true;
+    frames(1);
+    EXPECT_TRUE(shown("gameOverDialogue"));
+    EXPECT_FALSE(shown("successDialogue"));
+    EXPECT_EQ(pref("CashPref"), 0);
+}
+
 TEST_F(LevelTest, LevelOutsideTheSpawnTableKeepsTheScenesSetUp) {
     openLevel(21);
     EXPECT_FLOAT_EQ(world.find("PlayerRobot")->transform().position().x, 0.0f);

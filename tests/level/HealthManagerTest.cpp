@@ -1,3 +1,11 @@
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/RobotRig.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/MiniMapMarker.h"
 #include "tests/level/LevelFixture.h"
 
 namespace {
@@ -114,6 +122,82 @@ TEST_F(HealthTest, AWreckWithoutBodiesLeavesTheDeadObjectBesideIt) {
     frames(2);
     EXPECT_TRUE(shown("wreck"));
     EXPECT_TRUE(shown("enemyRobots1"));
+}
+
+TEST_F(HealthTest, DeadEnemyStopsWalksNoMoreLosesItsMarkerAndPlaysDeath) {
+    openLevel(1);
+    eng::GameObject* enemy = world.find("enemyRobots1");
+    auto* agent = enemy->addComponent<eng::NavMeshAgent>();
+    auto* marker = enemy->addComponent<eng::MiniMapMarker>();
+    auto* animation = eng::robot_rig::addAnimation(*enemy);
+    addHealth("enemyRobots1", BehaviourAction::enemy, 20.0f);
+    frames(1);
+    damage("enemyRobots1", 20.0f);
+    frames(2);
+    EXPECT_FALSE(agent->enabled());
+    EXPECT_TRUE(eng::MiniMapMarker::shown(world).empty());
+    EXPECT_EQ(enemy->getComponent<eng::MiniMapMarker>(), nullptr);
+    EXPECT_TRUE(animation->isPlaying("death"));
+    (void)marker;
+}
+
+TEST_F(HealthTest, AWreckWithABodyReplacesTheDeadObjectAndIsPushedForward) {
+    eng::PhysicsWorld::of(world);
+    openLevel(1);
+    eng::GameObject* enemy = world.find("enemyRobots1");
+    enemy->transform().setEulerAngles({0.0f, 90.0f, 0.0f}); // facing +X
+    auto* health = addHealth("enemyRobots1", BehaviourAction::enemy, 10.0f);
+    health->wreckedPrefab = [](eng::World& w) {
+        eng::GameObject* wreck = w.createObject("wreck");
+        eng::GameObject* part = w.createObject("wreckPart", wreck);
+        part->addComponent<eng::BoxCollider>();
+        auto* body = part->addComponent<eng::RigidBody>();
+        body->setUseGravity(false);
+        return wreck;
+    };
+    frames(1);
+    damage("enemyRobots1", 10.0f);
+    frames(2);
+    EXPECT_FALSE(shown("enemyRobots1"));
+    const eng::GameObject* part = world.find("wreckPart");
+    ASSERT_NE(part, nullptr);
+    const eng::Vec3 v = part->getComponent<eng::RigidBody>()->velocity();
+    EXPECT_NEAR(v.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+}
+
+TEST_F(HealthTest, VehicleResetStandsTheFormUprightAndFreesItAfterTheDelay) {
+    eng::PhysicsWorld::of(world);
+    openLevel(1);
+    eng::GameObject* heli = world.createObject("RobotHeli");
+    heli->transform().setEulerAngles({25.0f, 140.0f, -30.0f});
+    heli->addComponent<eng::BoxCollider>();
+    auto* body = heli->addComponent<eng::RigidBody>();
+    auto* health = heli->addComponent<HealthManager>();
+    frames(1);
+    health->VehicleReset();
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(health->isInvoking("ResetDelay"));
+    const eng::Vec3 euler = heli->transform().eulerAngles();
+    EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(euler.y, 140.0f, 1e-3f);
+    EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+    seconds(0.05);
+    EXPECT_TRUE(body->isKinematic());
+    seconds(0.1);
+    EXPECT_FALSE(body->isKinematic());
+}
+
+TEST_F(HealthTest, FinishGameClearsTheDeathFlagOfTheAnimation) {
+    openLevel(1);
+    eng::GameObject* robot = world.find("PlayerRobot");
+    auto* animator = eng::robot_rig::addAnimator(*robot);
+    auto* health = addHealth("PlayerRobot", BehaviourAction::player, 100.0f);
+    frames(1);
+    damage("PlayerRobot", 100.0f);
+    EXPECT_TRUE(animator->getBool("isDead"));
+    health->FinishGame();
+    EXPECT_FALSE(animator->getBool("isDead"));
 }
 
 } // namespace

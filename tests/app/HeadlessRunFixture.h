@@ -1,0 +1,64 @@
+#pragma once
+
+// Runs the real executable headless, as reviewers and CI do.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr
+};
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    HeadlessRun() {
+        dir = fs::temp_directory_path() /
+              ("kolvaran-headless-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~HeadlessRun() override { fs::remove_all(dir); }
+
+    RunResult run(const std::string& args) {
+        const std::string command = std::string(KOLVARAN_EXE) + " --headless --data-dir " +
+                                    (dir / "data").string() + " " + args + " 2>&1";
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+            result.output.append(buffer, n);
+        }
+        const int status = ::pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    nlohmann::json read(const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+    // The dumped object of that name (the first one), or null.
+    static const nlohmann::json* object(const nlohmann::json& dump, const std::string& name) {
+        for (const auto& o : dump["objects"]) {
+            if (o["name"] == name) {
+                return &o;
+            }
+        }
+        return nullptr;
+    }
+
+    fs::path dir;
+};

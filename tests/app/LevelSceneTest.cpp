@@ -1,0 +1,74 @@
+// The real level scene and the chain of screens that leads to it, run headless.
+#include "tests/app/HeadlessRunFixture.h"
+
+namespace {
+
+using LevelScene = HeadlessRun;
+
+TEST_F(LevelScene, LevelSevenStartsAtTheSecondSpawnPointWithTwoEnemies) {
+    const fs::path dump = dir / "d.json";
+    const RunResult r =
+        run("--scene levels --set LevelSelect=7 --frames 60 --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json d = read(dump);
+    EXPECT_EQ((*object(d, "PlayerRobot"))["position"],
+              (*object(d, "PlayerSpawnPoints2"))["position"]);
+    int shownEnemies = 0;
+    for (const auto& o : d["objects"]) {
+        shownEnemies += o["tag"] == "EnemyRobot" && o["active"] == true ? 1 : 0;
+    }
+    EXPECT_EQ(shownEnemies, 2);
+    EXPECT_TRUE((*object(d, "enemyRobots2"))["active"].get<bool>());
+    EXPECT_EQ((*object(d, "levelNoText"))["text"], "关卡7");
+    EXPECT_TRUE((*object(d, "missionStatementDialogue"))["active"].get<bool>());
+}
+
+TEST_F(LevelScene, PlayStartsTheClockTheRobotWalksAndTheClockRunsOut) {
+    const fs::path walked = dir / "walked.json", paused = dir / "paused.json",
+                   end = dir / "end.json";
+    const fs::path script = write("play.txt", "at 2 click btn_Play\n"
+                                              "at 3 key down Up\n"
+                                              "at 20 key up Up\n"
+                                              "at 21 dump " +
+                                                  walked.string() +
+                                                  "\n"
+                                                  "at 22 click Pause\n"
+                                                  "at 24 dump " +
+                                                  paused.string() +
+                                                  "\n"
+                                                  "at 25 click Resume\n");
+    // A coarse frame step runs the 150 s clock out in 1600 frames.
+    const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.1 --frames 1600 --script " +
+                            script.string() + " --dump-state " + end.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json w = read(walked), p = read(paused), e = read(end);
+    const auto& start = (*object(w, "PlayerSpawnPoints1"))["position"];
+    const auto& at = (*object(w, "PlayerRobot"))["position"];
+    EXPECT_GT(std::abs(at[2].get<double>() - start[2].get<double>()) +
+                  std::abs(at[0].get<double>() - start[0].get<double>()),
+              3.0);
+    EXPECT_TRUE((*object(w, "GamePlayObjects1"))["active"].get<bool>());
+    EXPECT_EQ((*object(w, "timeText"))["text"], "148/150");
+    EXPECT_TRUE((*object(p, "pauseDialogue"))["active"].get<bool>());
+    EXPECT_TRUE((*object(e, "timeUpDialogue"))["active"].get<bool>());
+    EXPECT_FALSE((*object(e, "pauseDialogue"))["active"].get<bool>());
+}
+
+TEST_F(LevelScene, TheScreensLeadFromTheMenuToTheChosenLevel) {
+    const fs::path script = write("chain.txt", "at 1 click btn_play\n"
+                                               "at 3 click ChangeScene_2\n"
+                                               "at 5 click ChangeScene_3\n"
+                                               "at 7 click ChangeScene_2\n"
+                                               "at 9 click OnBtnLevel_3\n");
+    const fs::path dump = dir / "d.json";
+    const RunResult r =
+        run("--frames 12 --script " + script.string() + " --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json d = read(dump);
+    EXPECT_EQ(d["scene"]["name"], "levels");
+    EXPECT_EQ(d["state"]["MissionSelect"], 2);
+    EXPECT_EQ(d["state"]["LevelSelect"], 8);
+    EXPECT_EQ((*object(d, "levelNoText"))["text"], "关卡8");
+}
+
+} // namespace
