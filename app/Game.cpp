@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -31,6 +32,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     services.headless = options.headless;
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
     eng::Log::openFile(services.dataDir / "kolvaran.log");
+    eng::PhysicsWorld::of(world); // joins the frame before any scene builds bodies
 
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
