@@ -387,6 +387,11 @@ void PhysicsWorld::fixedStep(World&, float step) {
     impl_->dispatchPairs();
 }
 
+void PhysicsWorld::sceneUnloading(World&) {
+    impl_->pairs.clear();
+    impl_->pairKeys.clear();
+}
+
 void PhysicsWorld::queueForce(RigidBody& rigid) {
     if (!rigid.forceQueued_) {
         rigid.forceQueued_ = true;

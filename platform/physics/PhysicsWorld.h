@@ -66,6 +66,8 @@ public:
     int stepCount() const { return steps_; }
 
     void fixedStep(World& world, float step) override;
+    // Forgets every contact and overlap without callbacks: the scene's objects are going.
+    void sceneUnloading(World& world) override;
 
     struct Impl;
     Impl& impl() const { return *impl_; }

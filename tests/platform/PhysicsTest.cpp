@@ -414,21 +414,28 @@ TEST_F(PhysicsTest, ATriggerOnAChildOfABodyTellsItsOwnObjectAndTheBody) {
     EXPECT_EQ(count("checker exit car"), 1);
 }
 
-TEST_F(PhysicsTest, ACallbackThatRemovesObjectsIsSafe) {
+TEST_F(PhysicsTest, ACallbackThatTakesObjectsOutOfTheWorldEndsTheirOtherContactsAtOnce) {
+    // Landing removes the rock and hides the ground; the rocks landing in the same step then
+    // touch nothing, as the ground has left the world.
     struct Vanish : eng::Component {
+        explicit Vanish(int& counter) : calls(counter) {}
         void onContact(const eng::Contact& c) override {
+            ++calls;
             world().destroy(&gameObject());
             if (c.other) {
                 c.other->setActive(false);
             }
         }
+        int& calls;
     };
+    int calls = 0;
     box("ground", {0, -0.5f, 0}, {20, 1, 20});
     for (int i = 0; i < 3; ++i) {
-        ball("rock", {2.0f * i, 1, 0})->addComponent<Vanish>();
+        ball("rock", {2.0f * i, 1, 0})->addComponent<Vanish>(calls);
     }
     steps(60);
-    EXPECT_EQ(physics.collisionObjectCount(), 0); // the ground was hidden by the first landing
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(physics.collisionObjectCount(), 2); // the two rocks still falling
 }
 
 // --- static meshes ---
