@@ -354,6 +354,8 @@ void PhysicsWorld::refilter(RigidBody& rigid) {
         hasMesh = hasMesh || dynamic_cast<MeshCollider*>(c);
     }
     if (hasMesh || body.hasChildParts) {
+        rigid.body_->setLinearVelocity(btVector3(0, 0, 0));
+        rigid.body_->setAngularVelocity(btVector3(0, 0, 0));
         refresh(rigid.gameObject());
         return;
     }

@@ -14,12 +14,18 @@ using physics::toVec;
 void RigidBody::onEnable() {
     physics_ = &PhysicsWorld::of(world());
     physics_->refresh(gameObject());
+    if (pendingForce_ != Vec3(0.0f) || pendingTorque_ != Vec3(0.0f)) {
+        physics_->queueForce(*this); // added before the body joined the world
+    }
 }
 
 void RigidBody::onDisable() {
     if (physics_) {
         physics_->refresh(gameObject());
     }
+    // Shown again, the body starts at rest where its transform then stands.
+    velocity_ = {};
+    angularVelocity_ = {};
 }
 
 void RigidBody::setMass(float mass) {

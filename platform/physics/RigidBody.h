@@ -36,7 +36,7 @@ enum RigidBodyConstraints : std::uint32_t {
 // centre of mass.
 //
 //   onEnable   the body joins the physics world at its object's pose
-//   onDisable  it leaves at once (hidden, disabled or removed); its velocity is kept for later
+//   onDisable  it leaves at once (hidden, disabled or removed); shown again it starts at rest
 class RigidBody : public Component {
 public:
     float mass() const { return mass_; }
@@ -85,7 +85,7 @@ private:
     PhysicsWorld* physics_ = nullptr;
     btRigidBody* body_ = nullptr;
     Vec3 localInertia_{1.0f};
-    // Kept while the body is out of the world, and given to it when it joins.
+    // Set before the body joins the world (or kept while it is rebuilt), given to it on joining.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};
     // Forces of this step, applied inside the physics step (Bullet clears its own each step).

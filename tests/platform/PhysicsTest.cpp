@@ -222,26 +222,61 @@ TEST_F(PhysicsTest, AVelocityChangeOnABodyBuiltThisFrameIsKept) {
 
 TEST_F(PhysicsTest, KinematicSwitchAndBack) {
     box("ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* heli = box("heli", {0, 10, 0}, Vec3(1.0f), Kind::Dynamic);
-    auto* body = heli->getComponent<eng::RigidBody>();
-    steps(10);
-    const float falling = heli->transform().position().y;
-    EXPECT_LT(falling, 10.0f);
-    EXPECT_LT(body->velocity().y, 0.0f);
+    // The body's collider on its own object, and on a child part (a compound body).
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "collider on a child" : "collider on the body");
+        GameObject* heli = nullptr;
+        {
+            eng::World::BuildScope scope(world);
+            heli = world.createObject("heli");
+            heli->transform().setPosition({0, 10, 0});
+            heli->addComponent<eng::RigidBody>();
+            if (onChild) {
+                box("hull", {0, 10, 0}, Vec3(1.0f), Kind::Static, heli);
+            } else {
+                heli->addComponent<eng::BoxCollider>();
+            }
+        }
+        auto* body = heli->getComponent<eng::RigidBody>();
+        steps(10);
+        EXPECT_LT(heli->transform().position().y, 10.0f);
+        EXPECT_LT(body->velocity().y, 0.0f);
 
-    body->setKinematic(true);
-    heli->transform().setPosition({2, 8, 0});
-    heli->transform().setEulerAngles({0, 30, 0});
-    steps(10);
-    EXPECT_NEAR(heli->transform().position().y, 8.0f, 1e-5f); // held where it was put
-    EXPECT_NEAR(heli->transform().eulerAngles().y, 30.0f, 1e-3f);
+        body->setKinematic(true);
+        heli->transform().setPosition({2, 8, 0});
+        heli->transform().setEulerAngles({0, 30, 0});
+        steps(10);
+        EXPECT_NEAR(heli->transform().position().y, 8.0f, 1e-5f); // held where it was put
+        EXPECT_NEAR(heli->transform().eulerAngles().y, 30.0f, 1e-3f);
+        EXPECT_EQ(body->velocity(), Vec3(0.0f));
 
-    body->setKinematic(false);
+        body->setKinematic(false);
+        steps(5);
+        EXPECT_LT(heli->transform().position().y, 8.0f); // falls again, from the new place
+        EXPECT_NEAR(heli->transform().position().x, 2.0f, 1e-3f);
+        steps(200);
+        EXPECT_NEAR(heli->transform().position().y, 0.5f, 0.05f); // resting on the ground
+        world.destroy(heli);
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, ABodyShownAgainStartsAtRestWhereItsTransformStands) {
+    GameObject* bike = ball("bike", {0, 0, 0});
+    auto* body = bike->getComponent<eng::RigidBody>();
+    body->setUseGravity(false);
+    body->setVelocity({10, 0, 0});
     steps(5);
-    EXPECT_LT(heli->transform().position().y, 8.0f); // falls again, from the new place
-    EXPECT_NEAR(heli->transform().position().x, 2.0f, 1e-3f);
-    steps(200);
-    EXPECT_NEAR(heli->transform().position().y, 0.5f, 0.05f); // resting on the ground
+    bike->setActive(false);
+    EXPECT_FALSE(body->inWorld());
+    bike->transform().setPosition({0, 0, 50});
+    steps(5);
+    bike->setActive(true);
+    EXPECT_TRUE(body->inWorld());
+    EXPECT_EQ(body->velocity(), Vec3(0.0f));
+    EXPECT_EQ(hitName({0, 0, 45}, {0, 0, 1}), "bike");
+    steps(5);
+    EXPECT_EQ(bike->transform().position(), Vec3(0, 0, 50));
 }
 
 TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
