@@ -263,6 +263,8 @@ Body& PhysicsWorld::Impl::createBody(GameObject& owner, RigidBody* rigid,
         if (rigid) {
             rigid->physics_ = &physics;
             rigid->body_ = body.object.get();
+            rigid->previousPosition_ = owner.transform().position();
+            rigid->previousRotation_ = owner.transform().rotation();
             rigid->localInertia_ = toVec(inertia);
             if (dynamic) {
                 // Fast small bodies (shots) sweep a sphere instead of tunnelling through walls.
@@ -476,6 +478,8 @@ void PhysicsWorld::Impl::syncPoses() {
                     // A teleport: no sweep from the old place, velocity kept.
                     body.object->setInterpolationWorldTransform(pose);
                     body.object->activate(true);
+                    body.rigidRaw->previousPosition_ = t.position();
+                    body.rigidRaw->previousRotation_ = t.rotation();
                 } else if (body.group == kStatic) {
                     world.updateSingleAabb(body.object.get());
                 }
@@ -502,6 +506,10 @@ void PhysicsWorld::Impl::writeBack() {
         }
         const btTransform& pose = body.object->getWorldTransform();
         Transform& t = owner->transform();
+        if (body.rigidRaw->interpolate_) {
+            body.rigidRaw->previousPosition_ = t.position();
+            body.rigidRaw->previousRotation_ = t.rotation();
+        }
         t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         body.localPosition = t.localPosition();
         body.localRotation = t.localRotation();

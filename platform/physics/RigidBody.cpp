@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/physics/PhysicsImpl.h"
 
 #include <cmath>
@@ -182,6 +183,28 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
         break;
     }
     }
+}
+
+void RigidBody::setInterpolate(bool interpolate) {
+    interpolate_ = interpolate;
+    previousPosition_ = transform().position();
+    previousRotation_ = transform().rotation();
+}
+
+Vec3 RigidBody::shownPosition() const {
+    const Vec3 now = transform().position();
+    if (!interpolate_ || !body_ || kinematic_) {
+        return now;
+    }
+    return glm::mix(previousPosition_, now, clamp01(time().fixedInterpolation));
+}
+
+Quat RigidBody::shownRotation() const {
+    const Quat now = transform().rotation();
+    if (!interpolate_ || !body_ || kinematic_) {
+        return now;
+    }
+    return slerp(previousRotation_, now, time().fixedInterpolation);
 }
 
 bool RigidBody::isSleeping() const {

@@ -66,6 +66,15 @@ public:
     // In the physics world now (shown, enabled and built).
     bool inWorld() const { return body_ != nullptr; }
 
+    // Drawing between steps: with interpolation on, the shown pose lies between the poses of the
+    // last two steps by how far the game time stands past the last one, so motion looks smooth
+    // at any frame rate (it trails the simulation by up to one step). The transform itself
+    // always holds the pose of the last step.
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate);
+    Vec3 shownPosition() const;
+    Quat shownRotation() const;
+
     void onEnable() override;
     void onDisable() override;
 
@@ -92,6 +101,10 @@ private:
     Vec3 pendingForce_{0.0f};
     Vec3 pendingTorque_{0.0f};
     bool forceQueued_ = false;
+    bool interpolate_ = false;
+    // The pose of the step before the last, for interpolation.
+    Vec3 previousPosition_{0.0f};
+    Quat previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace eng

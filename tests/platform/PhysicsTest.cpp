@@ -179,6 +179,21 @@ TEST_F(PhysicsTest, VelocityTimesTheFixedStepMovesABodyTheExpectedDistance) {
     EXPECT_NEAR(shot->transform().position().z, 20.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, AnInterpolatedBodyIsShownBetweenItsLastTwoSteps) {
+    GameObject* shot = ball("shot", {0, 0, 0}, 0.1f);
+    auto* body = shot->getComponent<eng::RigidBody>();
+    body->setUseGravity(false);
+    body->setInterpolate(true);
+    body->setVelocity({0, 0, 10}); // 0.2 units per step
+    frames(1, 0.02);
+    frames(1, 0.01); // half-way to the next step
+    EXPECT_NEAR(shot->transform().position().z, 0.2f, 1e-4f);
+    EXPECT_NEAR(body->shownPosition().z, 0.1f, 1e-3f);
+    frames(1, 0.01); // the next step: shown where the last one left it, one step behind
+    EXPECT_NEAR(shot->transform().position().z, 0.4f, 1e-4f);
+    EXPECT_NEAR(body->shownPosition().z, 0.2f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ForcesActOverOneStepAndImpulsesAtOnce) {
     struct Case {
         eng::ForceMode mode;
