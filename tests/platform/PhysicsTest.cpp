@@ -94,8 +94,11 @@ TEST_F(PhysicsTest, RaycastHitsTheNearerOfTwoBoxesAndMissesBeyondItsLength) {
     EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 4.6f));
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, -1}));
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 0})); // no direction
-    // From inside the near box the ray leaves it and finds the far one.
+    // From inside the near box the ray leaves it and finds the far one; so does a shot's probe
+    // from inside its own sphere.
     EXPECT_EQ(hitName({0, 0, 5}, {0, 0, 1}), "far");
+    ball("shot", {0, 0, 7}, 0.2f);
+    EXPECT_EQ(hitName({0, 0, 7}, {0, 0, 1}), "far");
 }
 
 TEST_F(PhysicsTest, RaycastReportsTheObjectCarryingTheBodyOfAChildCollider) {
@@ -108,6 +111,11 @@ TEST_F(PhysicsTest, RaycastReportsTheObjectCarryingTheBodyOfAChildCollider) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, car);
     EXPECT_EQ(hit->collider, door->getComponent<eng::BoxCollider>());
+    // A hidden part leaves the body at once.
+    door->setActive(false);
+    EXPECT_FALSE(physics.raycast({3, 0, 0}, {0, 0, 1}));
+    door->setActive(true);
+    EXPECT_EQ(hitName({3, 0, 0}, {0, 0, 1}), "car");
     // Trigger zones are hit unless the cast leaves them out.
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "zone");
     auto past = physics.raycast({0, 0, 0}, {0, 0, 1}, eng::kUnlimited, eng::QueryTriggers::Ignore);
@@ -377,6 +385,17 @@ TEST_F(PhysicsTest, OneContactCallbackPerBegunContactOnBothSides) {
     steps(150);
     EXPECT_EQ(count("rock contact ground"), 2);
     EXPECT_EQ(count("ground contact rock"), 2);
+}
+
+TEST_F(PhysicsTest, AFastShotStopsAtAThinWall) {
+    GameObject* wall = box("wall", {0, 0, 10}, {4, 4, 0.2f});
+    GameObject* shot = ball("shot", {0, 0, 0}, 0.1f);
+    shot->getComponent<eng::RigidBody>()->setUseGravity(false);
+    shot->getComponent<eng::RigidBody>()->setVelocity({0, 0, 100}); // 2 units per step
+    listen(wall);
+    steps(10);
+    EXPECT_EQ(count("wall contact shot"), 1);
+    EXPECT_LT(shot->transform().position().z, 10.0f);
 }
 
 TEST_F(PhysicsTest, ContactsOfAChildColliderReachTheObjectCarryingTheBody) {
