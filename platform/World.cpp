@@ -9,6 +9,10 @@ namespace eng {
 World::World() = default;
 
 World::~World() {
+    // Services let go of the scene first, so no callbacks run into objects being torn down.
+    for (auto& s : systems_) {
+        s->sceneUnloading(*this);
+    }
     for (GameObject* root : std::vector<GameObject*>(roots_)) {
         retire(*root);
     }

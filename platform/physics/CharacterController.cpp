@@ -250,7 +250,6 @@ std::uint32_t CharacterController::move(Vec3 motion) {
     }
     Vec3 remaining = across;
     for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-        const float length = glm::length(remaining);
         if (!sweep(remaining, hit)) {
             break;
         }
@@ -264,7 +263,6 @@ std::uint32_t CharacterController::move(Vec3 motion) {
         const Vec3 left = remaining * (1.0f - hit.fraction);
         remaining = left - n * glm::dot(left, n);
         remaining.y = 0.0f;
-        (void)length;
     }
     // Down: the fall of this move, the lift, and (when walking on the ground) a snap that keeps
     // the feet on slopes and steps down.
@@ -285,10 +283,6 @@ std::uint32_t CharacterController::move(Vec3 motion) {
             pos = before - Vec3(0.0f, fall + lifted, 0.0f);
         }
     }
-    if (!grounded_ && hits.empty() && snap > 0.0f) {
-        grounded_ = false;
-    }
-
     place(pos);
     cw.updateSingleAabb(body_->object.get());
     transform().setPosition(pos - offset);

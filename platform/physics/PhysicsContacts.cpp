@@ -142,29 +142,35 @@ bool PhysicsWorld::Impl::inContact(const PairKey& k) const {
 }
 
 void PhysicsWorld::Impl::dispatchPairs() {
-    // Swap first: a callback that moves a character controller sees this step's contacts.
+    // Swap first: a callback that moves a character controller sees this step's contacts. From
+    // here `foundKeys` holds the keys of the step before.
     std::swap(pairs, found);
     std::swap(pairKeys, foundKeys);
-    const std::vector<Pair>& current = pairs;
     std::vector<Pair> previous = std::move(found);
     found.clear();
-    for (const Pair& p : current) {
-        if (p.key.trigger) {
-            continue;
-        }
-        if (foundKeys.contains(p.key) || CharacterController::touching(controllers, p.key)) {
-            continue; // already touching
+    // Callbacks may take objects out of the world: dropGone then marks pairs instead of erasing
+    // them, and the walks go by index.
+    dispatching = true;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const Pair p = pairs[i];
+        if (p.gone || p.key.trigger || foundKeys.contains(p.key) ||
+            CharacterController::touching(controllers, p.key)) {
+            continue; // gone, a trigger, or touching already
         }
         GameObject* a = p.a.get();
         GameObject* b = p.b.get();
         sendContact(a, b, p.point, p.normalOnA, p.relativeVelocity);
         sendContact(b, a, p.point, -p.normalOnA, -p.relativeVelocity);
     }
-    for (const Pair& p : current) {
-        if (p.key.trigger) {
-            if (!foundKeys.contains(p.key)) {
-                sendTriggerPair(p, TriggerEvent::Enter);
-            }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (!pairs[i].key.trigger || pairs[i].gone) {
+            continue;
+        }
+        const Pair p = pairs[i];
+        if (!foundKeys.contains(p.key)) {
+            sendTriggerPair(p, TriggerEvent::Enter);
+        }
+        if (!pairs[i].gone) {
             sendTriggerPair(p, TriggerEvent::Stay);
         }
     }
@@ -173,6 +179,8 @@ void PhysicsWorld::Impl::dispatchPairs() {
             sendTriggerPair(p, TriggerEvent::Exit);
         }
     }
+    dispatching = false;
+    std::erase_if(pairs, [](const Pair& p) { return p.gone; });
 }
 
 void PhysicsWorld::Impl::dropGone(const std::vector<std::uint64_t>& owners,
@@ -181,17 +189,20 @@ void PhysicsWorld::Impl::dropGone(const std::vector<std::uint64_t>& owners,
         return std::find(keys.begin(), keys.end(), k) != keys.end();
     };
     std::vector<Pair> exits;
-    std::erase_if(pairs, [&](const Pair& p) {
+    for (Pair& p : pairs) {
         const bool drop = p.key.trigger ? gone(zones, p.key.a) || gone(owners, p.key.b)
                                         : gone(owners, p.key.a) || gone(owners, p.key.b);
-        if (drop) {
+        if (drop && !p.gone) {
+            p.gone = true;
             pairKeys.erase(p.key);
             if (p.key.trigger) {
                 exits.push_back(p);
             }
         }
-        return drop;
-    });
+    }
+    if (!dispatching) {
+        std::erase_if(pairs, [](const Pair& p) { return p.gone; });
+    }
     // After the bookkeeping: an exit callback may itself hide or remove objects.
     for (const Pair& p : exits) {
         sendTriggerPair(p, TriggerEvent::Exit);

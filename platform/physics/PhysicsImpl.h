@@ -110,6 +110,7 @@ struct Pair {
     Vec3 point{0.0f};
     Vec3 normalOnA{0.0f};        // from b towards a
     Vec3 relativeVelocity{0.0f}; // a's minus b's
+    bool gone = false;           // a side left the world while callbacks were going out
 };
 
 } // namespace physics
@@ -134,7 +135,7 @@ struct PhysicsWorld::Impl {
     std::unordered_set<physics::PairKey, physics::PairKeyHash> pairKeys;
     std::vector<physics::Pair> found;
     std::unordered_set<physics::PairKey, physics::PairKeyHash> foundKeys;
-    std::vector<physics::Pair> ended;
+    bool dispatching = false;
 
     void removeBody(physics::Body& body);
     // Removes the bodies of these objects and below; notes their owners and trigger colliders.

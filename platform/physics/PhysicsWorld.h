@@ -66,13 +66,16 @@ public:
     int stepCount() const { return steps_; }
 
     void fixedStep(World& world, float step) override;
+    // Forgets every contact and overlap without callbacks: the scene's objects are going.
+    void sceneUnloading(World& world) override;
 
-    struct Impl;
-    Impl& impl() const { return *impl_; }
+    struct Impl; // the Bullet side, for the physics sources
 
 private:
     friend class RigidBody;
     friend class CharacterController;
+
+    Impl& impl() const { return *impl_; }
 
     void queueForce(RigidBody& body);
     void refilter(RigidBody& body); // after a kinematic switch

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/physics/PhysicsImpl.h"
 
 #include <cmath>
@@ -14,12 +15,18 @@ using physics::toVec;
 void RigidBody::onEnable() {
     physics_ = &PhysicsWorld::of(world());
     physics_->refresh(gameObject());
+    if (pendingForce_ != Vec3(0.0f) || pendingTorque_ != Vec3(0.0f)) {
+        physics_->queueForce(*this); // added before the body joined the world
+    }
 }
 
 void RigidBody::onDisable() {
     if (physics_) {
         physics_->refresh(gameObject());
     }
+    // Shown again, the body starts at rest where its transform then stands.
+    velocity_ = {};
+    angularVelocity_ = {};
 }
 
 void RigidBody::setMass(float mass) {
@@ -176,6 +183,28 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
         break;
     }
     }
+}
+
+void RigidBody::setInterpolate(bool interpolate) {
+    interpolate_ = interpolate;
+    previousPosition_ = transform().position();
+    previousRotation_ = transform().rotation();
+}
+
+Vec3 RigidBody::shownPosition() const {
+    const Vec3 now = transform().position();
+    if (!interpolate_ || !body_ || kinematic_) {
+        return now;
+    }
+    return glm::mix(previousPosition_, now, clamp01(time().fixedInterpolation));
+}
+
+Quat RigidBody::shownRotation() const {
+    const Quat now = transform().rotation();
+    if (!interpolate_ || !body_ || kinematic_) {
+        return now;
+    }
+    return slerp(previousRotation_, now, time().fixedInterpolation);
 }
 
 bool RigidBody::isSleeping() const {

@@ -36,7 +36,7 @@ enum RigidBodyConstraints : std::uint32_t {
 // centre of mass.
 //
 //   onEnable   the body joins the physics world at its object's pose
-//   onDisable  it leaves at once (hidden, disabled or removed); its velocity is kept for later
+//   onDisable  it leaves at once (hidden, disabled or removed); shown again it starts at rest
 class RigidBody : public Component {
 public:
     float mass() const { return mass_; }
@@ -66,6 +66,15 @@ public:
     // In the physics world now (shown, enabled and built).
     bool inWorld() const { return body_ != nullptr; }
 
+    // Drawing between steps: with interpolation on, the shown pose lies between the poses of the
+    // last two steps by how far the game time stands past the last one, so motion looks smooth
+    // at any frame rate (it trails the simulation by up to one step). The transform itself
+    // always holds the pose of the last step.
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate);
+    Vec3 shownPosition() const;
+    Quat shownRotation() const;
+
     void onEnable() override;
     void onDisable() override;
 
@@ -85,13 +94,17 @@ private:
     PhysicsWorld* physics_ = nullptr;
     btRigidBody* body_ = nullptr;
     Vec3 localInertia_{1.0f};
-    // Kept while the body is out of the world, and given to it when it joins.
+    // Set before the body joins the world (or kept while it is rebuilt), given to it on joining.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};
     // Forces of this step, applied inside the physics step (Bullet clears its own each step).
     Vec3 pendingForce_{0.0f};
     Vec3 pendingTorque_{0.0f};
     bool forceQueued_ = false;
+    bool interpolate_ = false;
+    // The pose of the step before the last, for interpolation.
+    Vec3 previousPosition_{0.0f};
+    Quat previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace eng

@@ -94,8 +94,11 @@ TEST_F(PhysicsTest, RaycastHitsTheNearerOfTwoBoxesAndMissesBeyondItsLength) {
     EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 4.6f));
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, -1}));
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 0})); // no direction
-    // From inside the near box the ray leaves it and finds the far one.
+    // From inside the near box the ray leaves it and finds the far one; so does a shot's probe
+    // from inside its own sphere.
     EXPECT_EQ(hitName({0, 0, 5}, {0, 0, 1}), "far");
+    ball("shot", {0, 0, 7}, 0.2f);
+    EXPECT_EQ(hitName({0, 0, 7}, {0, 0, 1}), "far");
 }
 
 TEST_F(PhysicsTest, RaycastReportsTheObjectCarryingTheBodyOfAChildCollider) {
@@ -108,6 +111,11 @@ TEST_F(PhysicsTest, RaycastReportsTheObjectCarryingTheBodyOfAChildCollider) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, car);
     EXPECT_EQ(hit->collider, door->getComponent<eng::BoxCollider>());
+    // A hidden part leaves the body at once.
+    door->setActive(false);
+    EXPECT_FALSE(physics.raycast({3, 0, 0}, {0, 0, 1}));
+    door->setActive(true);
+    EXPECT_EQ(hitName({3, 0, 0}, {0, 0, 1}), "car");
     // Trigger zones are hit unless the cast leaves them out.
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "zone");
     auto past = physics.raycast({0, 0, 0}, {0, 0, 1}, eng::kUnlimited, eng::QueryTriggers::Ignore);
@@ -179,6 +187,21 @@ TEST_F(PhysicsTest, VelocityTimesTheFixedStepMovesABodyTheExpectedDistance) {
     EXPECT_NEAR(shot->transform().position().z, 20.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, AnInterpolatedBodyIsShownBetweenItsLastTwoSteps) {
+    GameObject* shot = ball("shot", {0, 0, 0}, 0.1f);
+    auto* body = shot->getComponent<eng::RigidBody>();
+    body->setUseGravity(false);
+    body->setInterpolate(true);
+    body->setVelocity({0, 0, 10}); // 0.2 units per step
+    frames(1, 0.02);
+    frames(1, 0.01); // half-way to the next step
+    EXPECT_NEAR(shot->transform().position().z, 0.2f, 1e-4f);
+    EXPECT_NEAR(body->shownPosition().z, 0.1f, 1e-3f);
+    frames(1, 0.01); // the next step: shown where the last one left it, one step behind
+    EXPECT_NEAR(shot->transform().position().z, 0.4f, 1e-4f);
+    EXPECT_NEAR(body->shownPosition().z, 0.2f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ForcesActOverOneStepAndImpulsesAtOnce) {
     struct Case {
         eng::ForceMode mode;
@@ -222,26 +245,61 @@ TEST_F(PhysicsTest, AVelocityChangeOnABodyBuiltThisFrameIsKept) {
 
 TEST_F(PhysicsTest, KinematicSwitchAndBack) {
     box("ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* heli = box("heli", {0, 10, 0}, Vec3(1.0f), Kind::Dynamic);
-    auto* body = heli->getComponent<eng::RigidBody>();
-    steps(10);
-    const float falling = heli->transform().position().y;
-    EXPECT_LT(falling, 10.0f);
-    EXPECT_LT(body->velocity().y, 0.0f);
+    // The body's collider on its own object, and on a child part (a compound body).
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "collider on a child" : "collider on the body");
+        GameObject* heli = nullptr;
+        {
+            eng::World::BuildScope scope(world);
+            heli = world.createObject("heli");
+            heli->transform().setPosition({0, 10, 0});
+            heli->addComponent<eng::RigidBody>();
+            if (onChild) {
+                box("hull", {0, 10, 0}, Vec3(1.0f), Kind::Static, heli);
+            } else {
+                heli->addComponent<eng::BoxCollider>();
+            }
+        }
+        auto* body = heli->getComponent<eng::RigidBody>();
+        steps(10);
+        EXPECT_LT(heli->transform().position().y, 10.0f);
+        EXPECT_LT(body->velocity().y, 0.0f);
 
-    body->setKinematic(true);
-    heli->transform().setPosition({2, 8, 0});
-    heli->transform().setEulerAngles({0, 30, 0});
-    steps(10);
-    EXPECT_NEAR(heli->transform().position().y, 8.0f, 1e-5f); // held where it was put
-    EXPECT_NEAR(heli->transform().eulerAngles().y, 30.0f, 1e-3f);
+        body->setKinematic(true);
+        heli->transform().setPosition({2, 8, 0});
+        heli->transform().setEulerAngles({0, 30, 0});
+        steps(10);
+        EXPECT_NEAR(heli->transform().position().y, 8.0f, 1e-5f); // held where it was put
+        EXPECT_NEAR(heli->transform().eulerAngles().y, 30.0f, 1e-3f);
+        EXPECT_EQ(body->velocity(), Vec3(0.0f));
 
-    body->setKinematic(false);
+        body->setKinematic(false);
+        steps(5);
+        EXPECT_LT(heli->transform().position().y, 8.0f); // falls again, from the new place
+        EXPECT_NEAR(heli->transform().position().x, 2.0f, 1e-3f);
+        steps(200);
+        EXPECT_NEAR(heli->transform().position().y, 0.5f, 0.05f); // resting on the ground
+        world.destroy(heli);
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, ABodyShownAgainStartsAtRestWhereItsTransformStands) {
+    GameObject* bike = ball("bike", {0, 0, 0});
+    auto* body = bike->getComponent<eng::RigidBody>();
+    body->setUseGravity(false);
+    body->setVelocity({10, 0, 0});
     steps(5);
-    EXPECT_LT(heli->transform().position().y, 8.0f); // falls again, from the new place
-    EXPECT_NEAR(heli->transform().position().x, 2.0f, 1e-3f);
-    steps(200);
-    EXPECT_NEAR(heli->transform().position().y, 0.5f, 0.05f); // resting on the ground
+    bike->setActive(false);
+    EXPECT_FALSE(body->inWorld());
+    bike->transform().setPosition({0, 0, 50});
+    steps(5);
+    bike->setActive(true);
+    EXPECT_TRUE(body->inWorld());
+    EXPECT_EQ(body->velocity(), Vec3(0.0f));
+    EXPECT_EQ(hitName({0, 0, 45}, {0, 0, 1}), "bike");
+    steps(5);
+    EXPECT_EQ(bike->transform().position(), Vec3(0, 0, 50));
 }
 
 TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
@@ -329,6 +387,17 @@ TEST_F(PhysicsTest, OneContactCallbackPerBegunContactOnBothSides) {
     EXPECT_EQ(count("ground contact rock"), 2);
 }
 
+TEST_F(PhysicsTest, AFastShotStopsAtAThinWall) {
+    GameObject* wall = box("wall", {0, 0, 10}, {4, 4, 0.2f});
+    GameObject* shot = ball("shot", {0, 0, 0}, 0.1f);
+    shot->getComponent<eng::RigidBody>()->setUseGravity(false);
+    shot->getComponent<eng::RigidBody>()->setVelocity({0, 0, 100}); // 2 units per step
+    listen(wall);
+    steps(10);
+    EXPECT_EQ(count("wall contact shot"), 1);
+    EXPECT_LT(shot->transform().position().z, 10.0f);
+}
+
 TEST_F(PhysicsTest, ContactsOfAChildColliderReachTheObjectCarryingTheBody) {
     GameObject* ground = box("ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject* robot = nullptr;
@@ -414,21 +483,28 @@ TEST_F(PhysicsTest, ATriggerOnAChildOfABodyTellsItsOwnObjectAndTheBody) {
     EXPECT_EQ(count("checker exit car"), 1);
 }
 
-TEST_F(PhysicsTest, ACallbackThatRemovesObjectsIsSafe) {
+TEST_F(PhysicsTest, ACallbackThatTakesObjectsOutOfTheWorldEndsTheirOtherContactsAtOnce) {
+    // Landing removes the rock and hides the ground; the rocks landing in the same step then
+    // touch nothing, as the ground has left the world.
     struct Vanish : eng::Component {
+        explicit Vanish(int& counter) : calls(counter) {}
         void onContact(const eng::Contact& c) override {
+            ++calls;
             world().destroy(&gameObject());
             if (c.other) {
                 c.other->setActive(false);
             }
         }
+        int& calls;
     };
+    int calls = 0;
     box("ground", {0, -0.5f, 0}, {20, 1, 20});
     for (int i = 0; i < 3; ++i) {
-        ball("rock", {2.0f * i, 1, 0})->addComponent<Vanish>();
+        ball("rock", {2.0f * i, 1, 0})->addComponent<Vanish>(calls);
     }
     steps(60);
-    EXPECT_EQ(physics.collisionObjectCount(), 0); // the ground was hidden by the first landing
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(physics.collisionObjectCount(), 2); // the two rocks still falling
 }
 
 // --- static meshes ---
