@@ -233,7 +233,8 @@ TEST_F(NavigationTest, LongFramesDoNotScatterAgentsAndPauseHoldsThem) {
     ASSERT_TRUE(navigation->build(floorWithWall()));
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 6; ++i) {
-        agents.push_back(makeAgent({-6.0f + 2.0f * float(i), 0, -8}, "A" + std::to_string(i)));
+        const std::string name(1, char('A' + i));
+        agents.push_back(makeAgent({-6.0f + 2.0f * float(i), 0, -8}, name));
         agents.back()->setDestination({0, 0, -3});
     }
     world.time().timeScale = 0.0f;
@@ -274,4 +275,44 @@ TEST_F(NavigationTest, SameFramesGiveTheSameWalk) {
         steps.push_back(i % 3 == 0 ? 1.0 / 30.0 : 1.0 / 60.0);
     }
     EXPECT_EQ(run(steps), run(steps));
+}
+
+TEST_F(NavigationTest, DestinationNudgedEveryFrameKeepsItsWay) {
+    // A patrol's marker drifts a little every frame; the agent must still get there.
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({0, 0, -5});
+    const Vec3 goal{0, 0, 5};
+    bool arrived = false;
+    for (int i = 0; i < 15 * 60 && !arrived; ++i) {
+        const float wobble = 0.05f * float(i % 7);
+        ASSERT_TRUE(agent->setDestination(goal + Vec3(wobble, 0, -wobble)));
+        frames(1);
+        const Vec3 p = agent->transform().position();
+        ASSERT_FALSE(insideWall(p)) << "frame " << i;
+        arrived = distance(Vec3(p.x, 0, p.z), goal) < 0.5f;
+    }
+    EXPECT_TRUE(arrived);
+}
+
+TEST_F(NavigationTest, SceneChangeDropsTheMeshAndTheNextSceneBuildsItsOwn) {
+    world.setSceneTable({{"yard",
+                          [](World& w) {
+                              w.system<Navigation>()->build(floorWithWall());
+                              GameObject* o = w.createObject("Walker");
+                              o->transform().setPosition({-8, 0, -8});
+                              o->addComponent<NavMeshAgent>()->setDestination({8, 0, -8});
+                          }},
+                         {"empty", [](World&) {}}});
+    for (int round = 0; round < 2; ++round) {
+        world.loadSceneNow(0);
+        frames(120);
+        GameObject* walker = world.find("Walker");
+        ASSERT_NE(walker, nullptr);
+        EXPECT_GT(walker->transform().position().x, -4.0f) << "round " << round;
+        EXPECT_EQ(navigation->agentCount(), 1u);
+        world.loadSceneNow(1);
+        EXPECT_FALSE(navigation->hasMesh());
+        EXPECT_EQ(navigation->agentCount(), 0u);
+        frames(2);
+    }
 }
