@@ -229,28 +229,37 @@ TEST_F(NavigationTest, MeshIsCachedByGeometryAndADamagedCacheIsRebuilt) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(NavigationTest, LongFramesDoNotScatterAgentsAndPauseHoldsThem) {
+TEST_F(NavigationTest, LongFramesDoNotPushAgentsIntoEachOtherAndPauseHoldsThem) {
+    // Twelve fast agents, shoulder to shoulder, all heading for one point.
     ASSERT_TRUE(navigation->build(floorWithWall()));
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         const std::string name(1, char('A' + i));
-        agents.push_back(makeAgent({-6.0f + 2.0f * float(i), 0, -8}, name));
+        agents.push_back(makeAgent({-6.0f + 1.1f * float(i), 0, -8}, name));
+        agents.back()->speed = 6.0f;
+        agents.back()->acceleration = 30.0f;
         agents.back()->setDestination({0, 0, -3});
     }
     world.time().timeScale = 0.0f;
     frames(30);
     EXPECT_EQ(agents[0]->transform().position(), Vec3(-6, 0, -8)) << "paused";
     world.time().timeScale = 1.0f;
-    frames(40, 0.1); // the longest frame the clock allows
-    for (NavMeshAgent* a : agents) {
-        const Vec3 p = a->transform().position();
-        EXPECT_LT(distance(p, Vec3(0, 0, -3)), 3.0f) << a->gameObject().name();
-        EXPECT_FALSE(insideWall(p));
-        for (NavMeshAgent* b : agents) {
-            if (a != b) {
-                EXPECT_GT(distance(p, b->transform().position()), 0.5f) << "agents overlap";
+    float closest = 1e9f;
+    for (int f = 0; f < 80; ++f) {
+        frames(1, 0.1); // the longest frame the clock allows
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            const Vec3 p = agents[i]->transform().position();
+            EXPECT_FALSE(insideWall(p));
+            for (std::size_t j = 0; j < i; ++j) {
+                closest = std::min(closest, distance(p, agents[j]->transform().position()));
             }
         }
+    }
+    // Radius 0.5 each: 1 apart is touching. One crowd step per 0.1 s frame lets them sink to
+    // about 0.8.
+    EXPECT_GT(closest, 0.9f);
+    for (NavMeshAgent* a : agents) {
+        EXPECT_LT(distance(a->transform().position(), Vec3(0, 0, -3)), 3.0f);
     }
 }
 
