@@ -229,27 +229,37 @@ TEST_F(NavigationTest, MeshIsCachedByGeometryAndADamagedCacheIsRebuilt) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(NavigationTest, LongFramesDoNotScatterAgentsAndPauseHoldsThem) {
+TEST_F(NavigationTest, LongFramesDoNotPushAgentsIntoEachOtherAndPauseHoldsThem) {
+    // Twelve fast agents, shoulder to shoulder, all heading for one point.
     ASSERT_TRUE(navigation->build(floorWithWall()));
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 6; ++i) {
-        agents.push_back(makeAgent({-6.0f + 2.0f * float(i), 0, -8}, "A" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i) {
+        const std::string name(1, char('A' + i));
+        agents.push_back(makeAgent({-6.0f + 1.1f * float(i), 0, -8}, name));
+        agents.back()->speed = 6.0f;
+        agents.back()->acceleration = 30.0f;
         agents.back()->setDestination({0, 0, -3});
     }
     world.time().timeScale = 0.0f;
     frames(30);
     EXPECT_EQ(agents[0]->transform().position(), Vec3(-6, 0, -8)) << "paused";
     world.time().timeScale = 1.0f;
-    frames(40, 0.1); // the longest frame the clock allows
-    for (NavMeshAgent* a : agents) {
-        const Vec3 p = a->transform().position();
-        EXPECT_LT(distance(p, Vec3(0, 0, -3)), 3.0f) << a->gameObject().name();
-        EXPECT_FALSE(insideWall(p));
-        for (NavMeshAgent* b : agents) {
-            if (a != b) {
-                EXPECT_GT(distance(p, b->transform().position()), 0.5f) << "agents overlap";
+    float closest = 1e9f;
+    for (int f = 0; f < 80; ++f) {
+        frames(1, 0.1); // the longest frame the clock allows
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            const Vec3 p = agents[i]->transform().position();
+            EXPECT_FALSE(insideWall(p));
+            for (std::size_t j = 0; j < i; ++j) {
+                closest = std::min(closest, distance(p, agents[j]->transform().position()));
             }
         }
+    }
+    // Radius 0.5 each: 1 apart is touching. One crowd step per 0.1 s frame lets them sink to
+    // about 0.8.
+    EXPECT_GT(closest, 0.9f);
+    for (NavMeshAgent* a : agents) {
+        EXPECT_LT(distance(a->transform().position(), Vec3(0, 0, -3)), 3.0f);
     }
 }
 
@@ -274,4 +284,44 @@ TEST_F(NavigationTest, SameFramesGiveTheSameWalk) {
         steps.push_back(i % 3 == 0 ? 1.0 / 30.0 : 1.0 / 60.0);
     }
     EXPECT_EQ(run(steps), run(steps));
+}
+
+TEST_F(NavigationTest, DestinationNudgedEveryFrameKeepsItsWay) {
+    // A patrol's marker drifts a little every frame; the agent must still get there.
+    ASSERT_TRUE(navigation->build(floorWithWall()));
+    NavMeshAgent* agent = makeAgent({0, 0, -5});
+    const Vec3 goal{0, 0, 5};
+    bool arrived = false;
+    for (int i = 0; i < 15 * 60 && !arrived; ++i) {
+        const float wobble = 0.05f * float(i % 7);
+        ASSERT_TRUE(agent->setDestination(goal + Vec3(wobble, 0, -wobble)));
+        frames(1);
+        const Vec3 p = agent->transform().position();
+        ASSERT_FALSE(insideWall(p)) << "frame " << i;
+        arrived = distance(Vec3(p.x, 0, p.z), goal) < 0.5f;
+    }
+    EXPECT_TRUE(arrived);
+}
+
+TEST_F(NavigationTest, SceneChangeDropsTheMeshAndTheNextSceneBuildsItsOwn) {
+    world.setSceneTable({{"yard",
+                          [](World& w) {
+                              w.system<Navigation>()->build(floorWithWall());
+                              GameObject* o = w.createObject("Walker");
+                              o->transform().setPosition({-8, 0, -8});
+                              o->addComponent<NavMeshAgent>()->setDestination({8, 0, -8});
+                          }},
+                         {"empty", [](World&) {}}});
+    for (int round = 0; round < 2; ++round) {
+        world.loadSceneNow(0);
+        frames(120);
+        GameObject* walker = world.find("Walker");
+        ASSERT_NE(walker, nullptr);
+        EXPECT_GT(walker->transform().position().x, -4.0f) << "round " << round;
+        EXPECT_EQ(navigation->agentCount(), 1u);
+        world.loadSceneNow(1);
+        EXPECT_FALSE(navigation->hasMesh());
+        EXPECT_EQ(navigation->agentCount(), 0u);
+        frames(2);
+    }
 }
