@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiDrawSource.h"
 
@@ -98,6 +99,10 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         box->transform().setPosition({0.0f, 0.0f, 10.0f});
         box->addComponent<eng::MeshRenderer>(eng::share(eng::boxMesh(eng::Vec3(3.0f))),
                                              eng::Vec4(0.1f, 0.1f, 0.9f, 1.0f));
+        // A burst of glowing particles low on the left of the view.
+        eng::GameObject* blast = world.createObject("blast");
+        blast->transform().setPosition({-5.0f, -3.0f, 10.0f});
+        blast->addComponent<eng::ParticleEmitter>(eng::ParticlePreset::Explosion);
         // Drawn first if it were on: its green would be all the window shows of the sky.
         auto* off = world.createObject("off")->addComponent<eng::Camera>();
         off->depth = -5.0f;
@@ -144,6 +149,13 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     EXPECT_LT(sky.g, 60) << "the camera that is off did not draw";
     const Rgb box = pixel(image, 160, 120);
     EXPECT_GT(box.b, box.r) << "the lit box stands in the middle of the view";
+    const eng::Vec3 blastOnScreen = world.find("MainCamera")
+                                        ->getComponent<eng::Camera>()
+                                        ->worldToScreenPoint({-5.0f, -3.0f, 10.0f}, {320, 240});
+    const Rgb glow =
+        pixel(image, static_cast<int>(blastOnScreen.x), static_cast<int>(blastOnScreen.y));
+    EXPECT_GT(glow.g, sky.g + 60) << "the explosion adds its light to the sky";
+    EXPECT_GT(renderer->stats().particles, 50);
     const Rgb green = pixel(image, 35, 35);
     EXPECT_GT(green.g, 240);
     EXPECT_LT(green.r, 20);
