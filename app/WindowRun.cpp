@@ -54,8 +54,8 @@ bool windowOptions(const Options& options, eng::WindowOptions& out, std::string&
             screenshot = value;
         }
     }
-    if (!screenshot.empty() && !options.frames) {
-        error = "--screenshot needs --frames N (the picture is taken after frame N)";
+    if (!screenshot.empty() && options.frames.value_or(0) < 1) {
+        error = "--screenshot needs --frames N, 1 or more (the picture is taken after frame N)";
         return false;
     }
     return true;

@@ -149,8 +149,10 @@ void buildDemoCityScene(eng::World& world) {
     eng::GameObject* root = world.createObject("demoCity");
 
     eng::GameObject* ground = world.createObject("ground", root);
-    ground->addComponent<eng::MeshRenderer>(eng::share(eng::planeMesh({900.0f, 600.0f})),
-                                            eng::Vec4(0.27f, 0.28f, 0.30f, 1.0f));
+    ground
+        ->addComponent<eng::MeshRenderer>(eng::share(eng::planeMesh({900.0f, 600.0f})),
+                                          eng::Vec4(0.27f, 0.28f, 0.30f, 1.0f))
+        ->castShadows = false; // nothing lies below it
     std::vector<eng::Vec3> roofs;
     world.createObject("city", root)->addComponent<eng::MeshRenderer>(buildCity(dice, roofs));
 

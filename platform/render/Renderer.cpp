@@ -48,6 +48,7 @@ struct Renderer::Gpu {
     RenderStats stats;
     std::vector<DrawItem> items;
     std::vector<Camera*> cameras;
+    std::vector<std::pair<float, const DrawItem*>> order; // this camera's, near to far
     long frames = 0;
     Vec2 lastWindow{1.0f};
 
@@ -137,6 +138,16 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     const Mat4 viewProjection = camera.projectionMatrix(size.x / size.y) * camera.viewMatrix();
     const Frustum frustum(viewProjection);
     const Vec3 eye = camera.transform().position();
+    // Near things first, so the depth test spares the shading of what they hide; a thing's far
+    // side counts, so the ground and other huge surfaces come last.
+    order.clear();
+    for (const DrawItem& item : items) {
+        if (frustum.seesSphere(item.centre, item.radius)) {
+            order.push_back({glm::distance(eye, item.centre) + item.radius, &item});
+        }
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const Light* light = Light::main(world);
     const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
@@ -173,9 +184,10 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        for (const DrawItem& item : items) {
-            if ((item.color.a < 0.999f) != seeThrough ||
-                !frustum.seesSphere(item.centre, item.radius)) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            // See-through things go back to front instead.
+            const DrawItem& item = *order[seeThrough ? order.size() - 1 - i : i].second;
+            if ((item.color.a < 0.999f) != seeThrough) {
                 continue;
             }
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));

@@ -11,7 +11,8 @@ namespace eng {
 struct RendererSettings {
     std::filesystem::path assetsDir;
     bool gles = false;
-    int shadowMapSize = 2048; // 0: no shadows at all
+    // 1024 texels over the default 160 m keeps software renderers within a 60 Hz frame.
+    int shadowMapSize = 1024; // 0: no shadows at all
 };
 
 // What the last frame drew.

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Contexts, WindowScreenshot, ::testing::Values("", "--gl
                          });
 
 TEST(WindowOptions, BadWindowOptionsAreRefusedBeforeAWindowOpens) {
-    for (const std::string args :
-         {"--frames 3 --width 12", "--screenshot out.png", "--frames 3 --height tall"}) {
+    for (const std::string args : {"--frames 3 --width 12", "--screenshot out.png",
+                                   "--frames 0 --screenshot out.png", "--frames 3 --height tall"}) {
         const CommandResult r = runCommand(
             std::string(KOLVARAN_EXE) + " --data-dir " +
             (fs::temp_directory_path() / "kolvaran-window-options").string() + " " + args);

@@ -1,0 +1,111 @@
+// Frame time of the demo city drawn in a 1280 x 720 window: 200 buildings, 10 robots made of
+// parts, smoke and fire, sun shadows, fog, a mini-map camera and a HUD of 20 labels. Run it
+// under Xvfb with Mesa's software renderer, as the figures in the notes were taken:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render_city
+// Reports the median and 99th percentile frame (update, drawing and the swap), frames a second
+// and the resident memory; the last frame goes to KOLVARAN_BENCH_SCREENSHOT (default
+// demo_city_bench.png in the working folder).
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "scenes/SceneList.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Resident set size in megabytes, from the kernel's view of this process.
+double residentMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::stod(line.substr(std::string(field).size())) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+class PollWindow final : public eng::EngineSystem {
+public:
+    explicit PollWindow(eng::Window& w) : window_(w) {}
+    void beginFrame(eng::World& world) override { window_.pollEvents(world); }
+
+private:
+    eng::Window& window_;
+};
+
+void DemoCityFrame(benchmark::State& state) {
+    eng::Log::setEcho(false);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("needs a display: run it under xvfb-run");
+        return;
+    }
+    eng::World world;
+    world.setSceneTable(gameScenes());
+    world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
+    eng::WindowOptions options;
+    options.vsync = false; // measure the work, not the display's refresh
+    std::string error;
+    auto window = eng::Window::open(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    world.services().screenSize = window->drawableSize();
+    world.addSystem<PollWindow>(*window);
+    eng::RendererSettings settings;
+    if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
+        settings.shadowMapSize = std::atoi(s);
+    }
+    auto* renderer = world.addSystem<eng::Renderer>(settings);
+    world.loadSceneNow(world.sceneIndex("demoCity"));
+    for (int i = 0; i < 10; ++i) { // uploads and first-use costs stay out of the figures
+        world.runFrame(1.0 / 60.0);
+        window->swap();
+    }
+
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.runFrame(1.0 / 60.0);
+        window->swap();
+        glFinish();
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    const char* shot = std::getenv("KOLVARAN_BENCH_SCREENSHOT");
+    eng::writePng(shot ? shot : "demo_city_bench.png", renderer->readPixels());
+
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
+    };
+    double total = 0.0;
+    for (double ms : frameMs) {
+        total += ms;
+    }
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["fps"] = 1000.0 * static_cast<double>(frameMs.size()) / total;
+    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
+    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
+    state.counters["draw_calls"] = renderer->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
+    renderer->releaseGpu();
+}
+BENCHMARK(DemoCityFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,177 @@
+// Draws a small scene through the real renderer in a window and reads pixels back. Without a
+// display the test runs itself again under Xvfb with Mesa's software renderer.
+#include "platform/render/Renderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiDrawSource.h"
+
+#include "WorldFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr const char* kInsideXvfb = "KOLVARAN_RENDER_TEST_INSIDE_XVFB";
+
+// Runs this test binary again under Xvfb for one test; false with its output when it failed.
+bool rerunUnderXvfb(const std::string& test, std::string& output) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        std::string(kInsideXvfb) +
+        "=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 640x480x24' " + self +
+        " --gtest_filter=" + test + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           output.find("[  PASSED  ] 1 test") != std::string::npos;
+}
+
+class FakeUi final : public eng::EngineSystem, public eng::UiDrawSource {
+public:
+    const eng::UiDrawList& drawList(eng::World&, eng::Vec2 window) override {
+        lastWindow = window;
+        return list;
+    }
+    eng::UiDrawList list;
+    eng::Vec2 lastWindow{0.0f};
+};
+
+eng::UiQuad quad(eng::Vec2 min, eng::Vec2 max, eng::Vec4 colour,
+                 eng::UiQuad::Source source = eng::UiQuad::Source::Colour) {
+    eng::UiQuad q;
+    q.min = min;
+    q.max = max;
+    q.color = colour;
+    q.source = source;
+    return q;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const eng::RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
+    if (!std::getenv(kInsideXvfb)) {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+        }
+        std::string output;
+        EXPECT_TRUE(rerunUnderXvfb(
+            "Renderer.DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped", output))
+            << output;
+        return;
+    }
+    eng::Log::setEcho(false);
+    eng::WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.vsync = false;
+    std::string error;
+    auto window = eng::Window::open(options, error);
+    ASSERT_TRUE(window) << error;
+
+    eng::World world;
+    world.services().screenSize = window->drawableSize();
+    auto* ui = world.addSystem<FakeUi>();
+    auto* renderer = world.addSystem<eng::Renderer>(eng::RendererSettings{});
+    ASSERT_TRUE(renderer->ready());
+    {
+        eng::World::BuildScope scope(world);
+        // The view: a red sky and a box straight ahead.
+        eng::GameObject* view = world.createObject("MainCamera");
+        view->addComponent<eng::Camera>()->clearColor = {0.8f, 0.1f, 0.1f, 1.0f};
+        eng::GameObject* box = world.createObject("box");
+        box->transform().setPosition({0.0f, 0.0f, 10.0f});
+        box->addComponent<eng::MeshRenderer>(eng::share(eng::boxMesh(eng::Vec3(3.0f))),
+                                             eng::Vec4(0.1f, 0.1f, 0.9f, 1.0f));
+        // A burst of glowing particles low on the left of the view.
+        eng::GameObject* blast = world.createObject("blast");
+        blast->transform().setPosition({-5.0f, -3.0f, 10.0f});
+        blast->addComponent<eng::ParticleEmitter>(eng::ParticlePreset::Explosion);
+        // Drawn first if it were on: its green would be all the window shows of the sky.
+        auto* off = world.createObject("off")->addComponent<eng::Camera>();
+        off->depth = -5.0f;
+        off->clearColor = {0.0f, 1.0f, 0.0f, 1.0f};
+        off->renderingEnabled = false;
+        // Into a texture: the box on a blue-green ground, shown by the user interface below.
+        eng::GameObject* mapView = world.createObject("map");
+        mapView->transform().setPosition({0.0f, 0.0f, 4.0f});
+        auto* map = mapView->addComponent<eng::Camera>();
+        map->targetTexture = "map";
+        map->targetWidth = map->targetHeight = 64;
+        map->clearColor = {0.0f, 0.5f, 0.5f, 1.0f};
+        map->depth = -10.0f;
+    }
+    eng::GlyphAtlas atlas{2, 1, {255, 0}, 1};
+    ui->list.atlas = &atlas;
+    ui->list.quads = {quad({10, 10}, {60, 60}, {0, 1, 0, 1})};
+    eng::UiQuad camera = quad({100, 10}, {200, 110}, eng::Vec4(1.0f), eng::UiQuad::Source::Camera);
+    camera.resource = "map";
+    ui->list.quads.push_back(camera);
+    eng::UiQuad clipped = quad({10, 100}, {90, 180}, eng::Vec4(1.0f));
+    clipped.clipMin = {10, 100};
+    clipped.clipMax = {50, 180};
+    ui->list.quads.push_back(clipped);
+    eng::UiQuad inked = quad({220, 10}, {300, 50}, eng::Vec4(1.0f), eng::UiQuad::Source::Glyphs);
+    inked.uvMax = {0.25f, 1.0f}; // the covered texel
+    ui->list.quads.push_back(inked);
+    eng::UiQuad blank = inked;
+    blank.min = {220, 60};
+    blank.max = {300, 100};
+    blank.uvMin = {0.75f, 0.0f};
+    blank.uvMax = {1.0f, 1.0f}; // the empty texel
+    ui->list.quads.push_back(blank);
+
+    world.runFrame(1.0 / 60.0);
+    const eng::RgbaImage image = renderer->readPixels();
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 240);
+    EXPECT_EQ(ui->lastWindow, eng::Vec2(320.0f, 240.0f));
+    EXPECT_EQ(renderer->stats().cameras, 2) << "the switched-off camera is skipped";
+
+    const Rgb sky = pixel(image, 300, 230);
+    EXPECT_GT(sky.r, 180);
+    EXPECT_LT(sky.g, 60) << "the camera that is off did not draw";
+    const Rgb box = pixel(image, 160, 120);
+    EXPECT_GT(box.b, box.r) << "the lit box stands in the middle of the view";
+    const eng::Vec3 blastOnScreen = world.find("MainCamera")
+                                        ->getComponent<eng::Camera>()
+                                        ->worldToScreenPoint({-5.0f, -3.0f, 10.0f}, {320, 240});
+    const Rgb glow =
+        pixel(image, static_cast<int>(blastOnScreen.x), static_cast<int>(blastOnScreen.y));
+    EXPECT_GT(glow.g, sky.g + 60) << "the explosion adds its light to the sky";
+    EXPECT_GT(renderer->stats().particles, 50);
+    const Rgb green = pixel(image, 35, 35);
+    EXPECT_GT(green.g, 240);
+    EXPECT_LT(green.r, 20);
+    // The render texture: its ground round the edge, the box filling its middle.
+    const Rgb mapGround = pixel(image, 103, 13);
+    EXPECT_LT(mapGround.r, 20);
+    EXPECT_NEAR(mapGround.g, 128, 10);
+    const Rgb mapBox = pixel(image, 150, 60);
+    EXPECT_GT(mapBox.b, mapBox.g) << "the box seen by the texture camera";
+    const Rgb inside = pixel(image, 30, 140), outside = pixel(image, 70, 140);
+    EXPECT_GT(inside.g, 240) << "inside its clip rectangle the quad draws";
+    EXPECT_LT(outside.g, 60) << "outside it the sky shows";
+    const Rgb ink = pixel(image, 260, 30), noInk = pixel(image, 260, 80);
+    EXPECT_GT(ink.g, 240) << "covered glyph texels draw in the quad's colour";
+    EXPECT_LT(noInk.g, 60) << "empty ones let the picture through";
+    renderer->releaseGpu();
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
+#include "scenes/SceneList.h"
+
+#include "../platform/WorldFixture.h"
+
+namespace {
+
+class DemoCityScene : public WorldTest {
+protected:
+    DemoCityScene() {
+        world.setSceneTable(gameScenes());
+        world.loadSceneNow(world.sceneIndex("demoCity"));
+    }
+};
+
+TEST_F(DemoCityScene, ComesAfterTheGameScenesAndRunsHeadless) {
+    EXPECT_EQ(world.sceneIndex("demoCity"), 6) << "added after the game's scenes";
+    eng::GameObject* city = world.find("city");
+    ASSERT_NE(city, nullptr);
+    // 200 blocks, each a pavement, a building and a roof box of 12 triangles.
+    EXPECT_EQ(city->getComponent<eng::MeshRenderer>()->mesh->triangleCount(), 200u * 3u * 12u);
+
+    std::vector<eng::Vec3> start;
+    for (int i = 1; i <= 10; ++i) {
+        eng::GameObject* robot = world.find("enemyRobots" + std::to_string(i));
+        ASSERT_NE(robot, nullptr) << i;
+        EXPECT_EQ(robot->childCount(), 8u) << "a robot is made of parts";
+        start.push_back(robot->transform().position());
+    }
+    int labels = 0;
+    for (eng::GameObject* o : world.find("HUD")->children()) {
+        labels += o->getComponent<eng::Text>() ? 1 : 0;
+    }
+    EXPECT_EQ(labels, 20);
+
+    frames(60);
+    for (int i = 1; i <= 10; ++i) {
+        const eng::Vec3 now = world.find("enemyRobots" + std::to_string(i))->transform().position();
+        EXPECT_GT(eng::distance(now, start[static_cast<std::size_t>(i - 1)]), 2.0f)
+            << "robot " << i << " walks";
+    }
+    frames(30); // the longest spark of the blast lives 1.3 s
+    EXPECT_EQ(world.find("explosion"), nullptr) << "the finished blast removed itself";
+}
+
+} // namespace
