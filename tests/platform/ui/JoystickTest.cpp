@@ -155,4 +155,24 @@ TEST_F(JoystickTest, HidingAHeldStickEndsItsMoveAndUnsubscribedHearNothing) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(JoystickTest, OneFingerHoldsTheStickWhileAnotherPressesAButton) {
+    int fired = 0;
+    build([&] {
+        ui::createButton(world, canvas(), "Fire", "", {1.0f, 0.0f}, {-200.0f, 200.0f})->then([&] {
+            ++fired;
+        });
+    });
+    pointer(centre + Vec2(0.0f, -50.0f), eng::PointerPhase::Down, 1);
+    frames(1);
+    pointer({1080.0f, 520.0f}, eng::PointerPhase::Down, 2);
+    pointer({1080.0f, 520.0f}, eng::PointerPhase::Up, 2);
+    frames(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(take(), (std::vector<Event>{{"moved", "LeftJoyStick", {0.0f, 0.5f}},
+                                          {"moved", "LeftJoyStick", {0.0f, 0.5f}}}));
+    pointer(centre, eng::PointerPhase::Up, 1);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<Event>{{"ended", "LeftJoyStick"}}));
+}
+
 } // namespace
