@@ -127,6 +127,25 @@ TEST(TextLayoutTest, AlignmentAndWrappingKeepTextInItsBox) {
     }
 }
 
+TEST(TextLayoutTest, UnknownFamiliesFallBackAndMissingCharactersShowAsABox) {
+    // fontconfig answers every request with something; only the exact family counts, so a
+    // family that is not installed drops out and the system's Chinese sans-serif font serves.
+    eng::FontLibrary own({"No Such Family"});
+    ASSERT_TRUE(own.ready());
+    const std::vector<std::string> chain = own.chain();
+    ASSERT_EQ(chain.size(), 1u);
+    EXPECT_NE(chain.front(), "No Such Family");
+
+    // A private-use character no font has: the empty box, with an advance, not a gap.
+    const eng::GlyphInfo* box = fonts().glyph(U'\U0010FFFD', 28);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->missing);
+    EXPECT_GT(box->advance, 0.0f);
+    const eng::GlyphInfo* known = fonts().glyph(U'关', 28);
+    ASSERT_NE(known, nullptr);
+    EXPECT_FALSE(known->missing);
+}
+
 class LabelDrawTest : public UiTest {};
 
 TEST_F(LabelDrawTest, DrawListCarriesTheLabelsGlyphsInItsColourAtTheWindowsScale) {

@@ -115,4 +115,10 @@ TEST_F(TapTest, WithAScenePickerEveryPressOffTheInterfaceAsksIt) {
     EXPECT_EQ(rays.size(), 2u);
 }
 
+// The renderer and the script runner find the service through the world.
+TEST_F(TapTest, TheServiceIsFoundAsDrawSourceAndAutomation) {
+    EXPECT_EQ(world.system<eng::UiDrawSource>(), static_cast<eng::UiDrawSource*>(ui));
+    EXPECT_EQ(world.system<eng::UiAutomation>(), static_cast<eng::UiAutomation*>(ui));
+}
+
 } // namespace
