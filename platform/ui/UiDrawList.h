@@ -18,6 +18,8 @@ struct UiQuad {
         Camera,  // the texture a camera draws into (its targetTexture name)
     };
     Vec2 min{0.0f}, max{0.0f};
+    // Texture coordinates: (0,0) is the top left of a picture or camera texture; for glyphs,
+    // fractions of the atlas (whose row 0 is its top).
     Vec2 uvMin{0.0f}, uvMax{1.0f};
     Vec4 color{1.0f};
     Source source = Source::Colour;

@@ -158,7 +158,8 @@ private:
             }
             const float half = marker->size * scale_ * 0.5f;
             const UiRect r{point - Vec2(half), point + Vec2(half)};
-            if (r.intersect(inside.clip).size().x <= 0.0f) {
+            const Vec2 shown = r.intersect(inside.clip).size();
+            if (shown.x <= 0.0f || shown.y <= 0.0f) {
                 continue;
             }
             picture(quad(inside, r, marker->color), marker->picture);

@@ -17,7 +17,12 @@ namespace eng {
 namespace {
 
 std::string inQuotes(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '"';
+    quoted += name;
+    quoted += '"';
+    return quoted;
 }
 
 float scrollValueAt(const UiRect& rect, float x) {
