@@ -405,6 +405,11 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
         const rlimit limit{0, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit); // no file may grow: the log cannot be written
         eng::Log::clearLines();
+        const std::string hostile = "关卡\n" + std::string(100, 'x');
+        store->setInt(hostile, 7);
+        if (store->getInt(hostile) != 7) {
+            ::_exit(10);
+        }
         for (int i = 0; i < 50; ++i) {
             store->setInt("Key" + std::to_string(i), i);
             if (store->getInt("Key" + std::to_string(i)) != i) {
@@ -412,15 +417,21 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
             }
         }
         const auto lines = eng::Log::lines();
-        if (lines.size() != 1 || lines[0].find("cannot save \"Key0\"") == std::string::npos) {
+        if (lines.size() != 1 || lines[0].find("cannot save \"???????xxx") == std::string::npos) {
             ::_exit(11);
+        }
+        // One short line of plain text, whatever the key held.
+        if (lines[0].find('\n') != std::string::npos ||
+            lines[0].find("x...\"") == std::string::npos) {
+            ::_exit(12);
         }
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: a value was lost in memory; 11: not one log line";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: a value was lost in memory; 11: not one log line; 12: the key broke the line";
 
     auto store = SqliteStore::open(file);
     ASSERT_TRUE(store);
