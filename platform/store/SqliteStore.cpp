@@ -186,6 +186,17 @@ std::string utcStamp() {
     return buffer;
 }
 
+// A key as a log line shows it. Any bytes may be a key, but the line stays one short line of
+// valid text (the state dump writes the log as JSON): other than printable ASCII shows as '?'.
+std::string shownKey(std::string_view key) {
+    constexpr std::size_t kMax = 60;
+    std::string shown;
+    for (const char c : key.substr(0, kMax)) {
+        shown += c >= 0x20 && c < 0x7f ? c : '?';
+    }
+    return key.size() > kMax ? shown + "..." : shown;
+}
+
 fs::path sibling(const fs::path& file, const std::string& suffix) {
     return fs::path(file.string() + suffix);
 }
@@ -284,8 +295,8 @@ void SqliteStore::setInt(std::string_view key, int value) {
         return;
     }
     if (!failing_) {
-        logWarning("progress store: cannot save \"" + std::string(key) + "\" (" +
-                   sqlite3_errmsg(db_) + "); unsaved values last only this run");
+        logWarning("progress store: cannot save \"" + shownKey(key) + "\" (" + sqlite3_errmsg(db_) +
+                   "); unsaved values last only this run");
     }
     failing_ = true;
 }

@@ -1,4 +1,5 @@
 #include "platform/store/SqliteStore.h"
+#include "PowerCutVfs.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -403,6 +405,11 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
         const rlimit limit{0, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit); // no file may grow: the log cannot be written
         eng::Log::clearLines();
+        const std::string hostile = "关卡\n" + std::string(100, 'x');
+        store->setInt(hostile, 7);
+        if (store->getInt(hostile) != 7) {
+            ::_exit(10);
+        }
         for (int i = 0; i < 50; ++i) {
             store->setInt("Key" + std::to_string(i), i);
             if (store->getInt("Key" + std::to_string(i)) != i) {
@@ -410,20 +417,109 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
             }
         }
         const auto lines = eng::Log::lines();
-        if (lines.size() != 1 || lines[0].find("cannot save \"Key0\"") == std::string::npos) {
+        if (lines.size() != 1 || lines[0].find("cannot save \"???????xxx") == std::string::npos) {
             ::_exit(11);
+        }
+        // One short line of plain text, whatever the key held.
+        if (lines[0].find('\n') != std::string::npos ||
+            lines[0].find("x...\"") == std::string::npos) {
+            ::_exit(12);
         }
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: a value was lost in memory; 11: not one log line";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: a value was lost in memory; 11: not one log line; 12: the key broke the line";
 
     auto store = SqliteStore::open(file);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getInt("CashPref"), 200);
     EXPECT_TRUE(movedAside().empty()) << "a full disk does not damage the store";
+}
+
+// Long keys, so that the store spans many pages and a write lost or torn in one of them shows.
+std::string powerKey(int v) {
+    return "Key" + std::to_string(v % 97) + std::string(200, '.');
+}
+
+// True when `store` holds what the power-cut test's writer had written after some number of its
+// transactions: "Counter" = c, then powerKey(c) = c, for c = 1, 2, ...
+::testing::AssertionResult isStateAfterSomeWrites(const eng::KeyValueStore& store) {
+    const int c = store.getInt("Counter", 0);
+    std::map<std::string, int> expected;
+    for (int i = 1; i <= c; ++i) {
+        expected[powerKey(i)] = i;
+    }
+    if (c > 0) {
+        expected["Counter"] = c;
+    }
+    std::map<std::string, int> halfway = expected; // "Counter" written, its key not yet
+    const std::string last = powerKey(c);
+    if (c > 97) {
+        halfway[last] = c - 97;
+    } else {
+        halfway.erase(last);
+    }
+    const auto all = store.all();
+    const std::map<std::string, int> found(all.begin(), all.end());
+    if (found == expected || found == halfway) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "Counter " << c << " with keys that do not match it";
+}
+
+TEST_F(SqliteStoreTest, PowerCutsLoseOnlyTheLastMomentsAndNeverTheStore) {
+    std::mt19937 random(20261223);
+    struct Cut {
+        fs::path dir;
+        int written; // the counter's value when the power went
+    };
+    std::vector<Cut> cuts;
+    {
+        PowerCutVfs disk;
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        std::uniform_int_distribution<int> burst(1, 150);
+        int v = 0;
+        for (int n = 0; n < 40; ++n) {
+            for (int k = burst(random); k > 0; --k) {
+                ++v;
+                store->setInt("Counter", v);
+                store->setInt(powerKey(v), v);
+            }
+            if (n % 3 == 2) {
+                // A pause in writing: the worker checkpoints, the one moment anything is synced.
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            }
+            for (int outcome = 0; outcome < 3; ++outcome) { // the same moment, other luck
+                const fs::path to =
+                    dir / "cuts" / (std::to_string(n) + "-" + std::to_string(outcome));
+                disk.cutPower(dir, to, random);
+                cuts.push_back({to, v});
+            }
+        }
+        store.reset();
+    }
+    int lost = 0;
+    int kept = 0;
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.dir.string());
+        auto store = SqliteStore::open(cut.dir / "progress.db");
+        ASSERT_TRUE(store) << "the store always opens";
+        for (const auto& entry : fs::directory_iterator(cut.dir)) {
+            ASSERT_FALSE(entry.path().filename().string().starts_with("progress.db.corrupt-"))
+                << "never torn or unreadable";
+        }
+        EXPECT_TRUE(isStateAfterSomeWrites(*store));
+        const int counter = store->getInt("Counter", 0);
+        EXPECT_LE(counter, cut.written);
+        lost += counter < cut.written;
+        kept += counter > 0;
+    }
+    EXPECT_GT(lost, 0) << "the cuts did lose unsynced writes, so the test saw real power cuts";
+    EXPECT_GT(kept, 0) << "synced writes came through";
 }
 
 } // namespace
