@@ -2,13 +2,16 @@
 
 #include "core/SharedState.h"
 #include "platform/World.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 void RobotWalker::awake() {
     controller_ = gameObject().getComponent<eng::CharacterController>();
+    animator_ = gameObject().getComponent<eng::Animator>();
 }
 
 void RobotWalker::onEnable() {
@@ -48,6 +51,12 @@ void RobotWalker::update() {
         transform().setRotation(eng::rotateTowards(transform().rotation(), facing, turnSpeed * dt));
     }
     speed_ = glm::length(move);
+    if (animator_) {
+        // The walk blends in with the stick; the robot always walks the way it faces.
+        animator_->setFloat("vertical",
+                            2.0f * std::min(1.0f, glm::length(stick_)) * (canWalk ? 1.0f : 0.0f),
+                            0.1f, dt);
+    }
     if (!controller_) {
         transform().setPosition(transform().position() + move * dt);
         return;

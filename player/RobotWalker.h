@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 
 namespace eng {
+class Animator;
 class CharacterController;
 class Joystick;
 } // namespace eng
@@ -35,4 +36,5 @@ private:
     float speed_ = 0.0f;
     int movedId_ = -1, endedId_ = -1;
     eng::CharacterController* controller_ = nullptr;
+    eng::Animator* animator_ = nullptr;
 };

@@ -73,6 +73,7 @@ void buildHud(eng::World& world, Hud& hud) {
     eng::GameObject* group =
         &ui_kit::fullPanel(world, canvas, "GamePlayObjects1", Vec4(0.0f))->gameObject();
     group->getComponent<eng::Image>()->receivesPointer = false;
+    group->setActive(false); // the play button shows it
     s.GamePlayObjects = {group};
     ui_kit::panel(world, group, "cashPanel", {0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 56.0f});
     s.cashText = ui_kit::label(world, group, "cashText", "0", {0.0f, 1.0f}, {28.0f, -16.0f},
