@@ -62,12 +62,40 @@ std::vector<SceneButton> buttonsOf(const std::string& scene) {
     return {};
 }
 
+// The phone's back key on the screens that answer it, released in this frame, on Android only.
+class BackKey : public eng::Component {
+public:
+    std::function<void(eng::World&)> action;
+    void update() override {
+        if (world().input().getKeyUp(eng::Key::Escape) &&
+            world().services().platform == eng::RuntimePlatform::Android) {
+            action(world());
+        }
+    }
+};
+
+std::function<void(eng::World&)> backKeyOf(const std::string& scene) {
+    if (scene == "GunSelection") {
+        return [](eng::World& w) { w.loadScene("main"); };
+    }
+    if (scene == "levelSelection") {
+        return [](eng::World& w) { w.loadScene(w.currentSceneIndex() - 1); };
+    }
+    if (scene == "LevelSelection") {
+        return [](eng::World& w) { w.loadScene(1); };
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void buildPlaceholderScene(eng::World& world, const std::string& sceneName) {
     eng::GameObject* camera = world.createObject("MainCamera");
     camera->setTag("MainCamera");
     camera->addComponent<eng::Camera>()->clearColor = {0.12f, 0.14f, 0.2f, 1.0f};
+    if (auto back = backKeyOf(sceneName)) {
+        camera->addComponent<BackKey>()->action = std::move(back);
+    }
 
     eng::GameObject* canvas = ui_kit::canvas(world, sceneName);
     ui_kit::label(world, canvas, "sceneTitle", sceneName, {0.5f, 1.0f}, {0.0f, -60.0f},

@@ -71,4 +71,25 @@ TEST_F(LevelScene, TheScreensLeadFromTheMenuToTheChosenLevel) {
     EXPECT_EQ((*object(d, "levelNoText"))["text"], "关卡8");
 }
 
+TEST_F(LevelScene, TheBackKeyLeavesTheScreensOnPhonesOnly) {
+    struct Case {
+        const char* scene;
+        const char* platform;
+        const char* endsIn;
+    };
+    const Case cases[] = {{"GunSelection", "android", "main"},
+                          {"levelSelection", "android", "GunSelection"},
+                          {"LevelSelection", "android", "PlayerSelection"},
+                          {"LevelSelection", "desktop", "LevelSelection"}};
+    const fs::path script = write("back.txt", "at 1 key down Escape\nat 2 key up Escape\n");
+    for (const Case& c : cases) {
+        const fs::path dump = dir / "d.json";
+        const RunResult r =
+            run(std::string("--scene ") + c.scene + " --platform " + c.platform +
+                " --frames 5 --script " + script.string() + " --dump-state " + dump.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(read(dump)["scene"]["name"], c.endsIn) << c.scene << " " << c.platform;
+    }
+}
+
 } // namespace
