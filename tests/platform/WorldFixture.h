@@ -32,8 +32,9 @@ protected:
         return false;
     }
 
-    eng::World world;
+    // The journal outlives the world: components still write to it while the world closes.
     std::vector<std::string> journal;
+    eng::World world;
 };
 
 // Writes every callback it receives to the journal, prefixed with its label.
