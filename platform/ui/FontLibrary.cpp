@@ -170,9 +170,11 @@ bool FontLibrary::open() {
     atlas_.height = kAtlasStartHeight;
     atlas_.pixels.assign(static_cast<std::size_t>(atlas_.width * atlas_.height), 0);
     ++atlas_.revision;
-    logInfo("text: fonts " + faces_.front()->family +
-            (faces_.size() > 1 ? " and " + std::to_string(faces_.size() - 1) + " fallbacks"
-                               : std::string()));
+    std::string names;
+    for (const auto& f : faces_) {
+        names += (names.empty() ? "" : ", ") + f->family;
+    }
+    logInfo("text: fonts " + names);
     return true;
 }
 

@@ -36,6 +36,7 @@ float UiLayout::scaleFor(Vec2 windowPixels) {
 void UiLayout::build(const World& world, Vec2 windowPixels) {
     nodes_.clear();
     scrolls_.clear();
+    overflows_.clear();
     if (windowPixels.x <= 0.0f || windowPixels.y <= 0.0f) {
         windowPixels = UiElement::kReferenceSize;
     }
@@ -81,13 +82,13 @@ void UiLayout::layoutObject(const GameObject& object, const Frame& parent, const
     const bool scrolls = view && view->content;
     if (scrolls) {
         const float value = view->scrollbar ? view->scrollbar->value() : 0.0f;
-        scrolls_.push_back({view->content.get(), frame, value, view->spacing});
+        scrolls_.push_back({view, view->content.get(), frame, value, view->spacing});
     }
     for (const GameObject* child : object.children()) {
         auto context = std::find_if(scrolls_.rbegin(), scrolls_.rend(),
                                     [&](const ScrollContext& s) { return s.content == child; });
         if (context != scrolls_.rend()) {
-            layoutRow(*child, *context, clip.intersect(toPixels(context->view)));
+            layoutRow(*child, *context, clip.intersect(toPixels(context->window)));
         } else {
             layoutObject(*child, frame, nullptr, clip);
         }
@@ -101,7 +102,7 @@ void UiLayout::layoutRow(const GameObject& content, const ScrollContext& context
     if (!content.activeInHierarchy() || content.isBeingRemoved()) {
         return;
     }
-    const Frame& view = context.view;
+    const Frame& view = context.window;
     const float viewHeight = view.max.y - view.min.y;
     struct Cell {
         const GameObject* object;
@@ -126,6 +127,7 @@ void UiLayout::layoutRow(const GameObject& content, const ScrollContext& context
     // The scroll value runs the row from its start at the view's left edge (0) to its end at the
     // view's right edge (1); a row narrower than the view does not move.
     const float overflow = std::max(0.0f, total - (view.max.x - view.min.x));
+    overflows_.emplace_back(context.view, overflow * scale_);
     const float left = view.min.x - context.value * overflow;
 
     // The content node itself spans the row, and its own elements draw behind the entries.
@@ -163,6 +165,27 @@ const UiNode* UiLayout::hit(Vec2 point) const {
         }
     }
     return nullptr;
+}
+
+ScrollView* UiLayout::scrollViewOf(const UiElement& element) {
+    for (const GameObject* o = &element.gameObject(); o; o = o->parent()) {
+        if (auto* view = o->getComponent<ScrollView>()) {
+            return view;
+        }
+        if (o->getComponent<Canvas>()) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+float UiLayout::overflowPixels(const ScrollView& view) const {
+    for (const auto& [v, pixels] : overflows_) {
+        if (v == &view) {
+            return pixels;
+        }
+    }
+    return 0.0f;
 }
 
 UiPointerTarget UiLayout::targetOf(const UiElement& element) {

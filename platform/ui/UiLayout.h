@@ -10,6 +10,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Joystick;
+class ScrollView;
 class Scrollbar;
 class UiElement;
 class World;
@@ -63,14 +64,19 @@ public:
     // The topmost enabled element that receives the pointer at a window point.
     const UiNode* hit(Vec2 point) const;
     static UiPointerTarget targetOf(const UiElement& element);
+    // The scroll view whose row holds the element (its view included); null when none.
+    static ScrollView* scrollViewOf(const UiElement& element);
+    // How far a scroll view's row runs past its window, in window pixels (0: it fits).
+    float overflowPixels(const ScrollView& view) const;
 
 private:
     struct Frame {
         Vec2 min, max; // canvas units, y up
     };
     struct ScrollContext {
+        const ScrollView* view;
         const GameObject* content;
-        Frame view;
+        Frame window;
         float value;
         float spacing;
     };
@@ -83,6 +89,7 @@ private:
 
     std::vector<UiNode> nodes_;
     std::vector<ScrollContext> scrolls_;
+    std::vector<std::pair<const ScrollView*, float>> overflows_;
     float scale_ = 1.0f;
     Vec2 window_{1280.0f, 720.0f};
 };

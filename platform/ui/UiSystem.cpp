@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiElement.h"
 
@@ -24,6 +25,9 @@ std::string inQuotes(std::string_view name) {
     quoted += '"';
     return quoted;
 }
+
+// How far, in reference pixels, a press in a scroll view's row moves before it drags the row.
+constexpr float kDragDistance = 12.0f;
 
 float scrollValueAt(const UiRect& rect, float x) {
     const float w = rect.size().x;
@@ -151,6 +155,15 @@ void UiSystem::pointerDown(World& world, const PointerEvent& e) {
         capture.scrollbar = target.scrollbar;
         target.scrollbar->setValue(scrollValueAt(hit->rect, e.position.x));
     }
+    if (!target.joystick && !target.scrollbar) {
+        if (ScrollView* view = UiLayout::scrollViewOf(*hit->element); view && view->scrollbar) {
+            capture.row = view;
+            capture.start = capture.last = e.position;
+            if (capture.kind == Hold::None) {
+                capture.kind = Hold::Row;
+            }
+        }
+    }
     if (capture.kind != Hold::None) {
         captures_[e.id] = capture;
     }
@@ -161,7 +174,11 @@ void UiSystem::pointerMove(const PointerEvent& e) {
     if (it == captures_.end()) {
         return;
     }
-    const Capture& c = it->second;
+    Capture& c = it->second;
+    if (c.row && (c.kind == Hold::Button || c.kind == Hold::Row)) {
+        dragRow(c, e.position);
+        return;
+    }
     if (c.kind == Hold::Joystick && c.joystick) {
         if (Drive* drive = driveOf(*c.joystick); drive && drive->driver == Driver::Touch) {
             drive->axes = joystickAxes(*c.joystick, e.position);
@@ -203,6 +220,32 @@ void UiSystem::pointerUp(World& world, const PointerEvent& e) {
         return;
     }
     release(c);
+}
+
+void UiSystem::dragRow(Capture& c, Vec2 point) {
+    ScrollView* view = c.row.get();
+    if (!view) {
+        return;
+    }
+    if (!c.dragging) {
+        if (glm::length(point - c.start) <= kDragDistance * layout_.scale()) {
+            return; // still a press of what it went down on
+        }
+        // The finger is swiping the strip, not pressing the entry it started on.
+        c.dragging = true;
+        if (Button* b = c.button.get()) {
+            b->setHeld(false);
+        }
+        c.button.reset();
+        c.kind = Hold::Row;
+    }
+    const float overflow = layout_.overflowPixels(*view);
+    if (overflow > 0.0f && view->scrollbar) {
+        // The row follows the finger: dragging left brings what lies to the right.
+        Scrollbar& bar = *view->scrollbar;
+        bar.setValue(bar.value() - (point.x - c.last.x) / overflow);
+    }
+    c.last = point;
 }
 
 void UiSystem::release(const Capture& capture) {

@@ -20,6 +20,7 @@ namespace eng {
 class Button;
 class GameObject;
 class Joystick;
+class ScrollView;
 class Scrollbar;
 
 // The user interface service: lays out every shown Canvas for the window, delivers the frame's
@@ -67,12 +68,17 @@ public:
     FontLibrary& fonts() { return *fonts_; }
 
 private:
-    enum class Hold { None, Button, Joystick, Scrollbar };
+    // What a pointer holds. A press inside a scroll view's row that moves further than a few
+    // pixels turns into a drag of the row (Hold::Row) and presses nothing.
+    enum class Hold { None, Button, Joystick, Scrollbar, Row };
     struct Capture {
         Hold kind = Hold::None;
         Ref<Button> button;
         Ref<Joystick> joystick;
         Ref<Scrollbar> scrollbar;
+        Ref<ScrollView> row;
+        Vec2 start{0.0f}, last{0.0f};
+        bool dragging = false;
     };
     // Who holds a joystick: a touch, its keys or a script; moved events repeat every frame
     // while it is held.
@@ -92,6 +98,7 @@ private:
     void deliverPointerEvents(World& world);
     void pointerDown(World& world, const PointerEvent& e);
     void pointerMove(const PointerEvent& e);
+    void dragRow(Capture& capture, Vec2 point);
     void pointerUp(World& world, const PointerEvent& e);
     void release(const Capture& capture);
     void pickScene(World& world, Vec2 point);

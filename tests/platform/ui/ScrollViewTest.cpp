@@ -94,4 +94,33 @@ TEST_F(ScrollViewTest, DraggingTheBarScrollsTheRow) {
     EXPECT_TRUE(pressed.empty());
 }
 
+TEST_F(ScrollViewTest, SwipingTheRowScrollsItAndPressesNothing) {
+    const Vec2 onIcon2{600.0f, 360.0f};
+    pointer(onIcon2, eng::PointerPhase::Down);
+    pointer(onIcon2 + Vec2(-5.0f, 2.0f), eng::PointerPhase::Move); // a jiggle is still a press
+    pointer(onIcon2 + Vec2(-5.0f, 2.0f), eng::PointerPhase::Up);
+    frames(1);
+    EXPECT_EQ(pressed, (std::vector<int>{2}));
+    EXPECT_EQ(view->scrollbar->value(), 0.0f);
+
+    pointer(onIcon2, eng::PointerPhase::Down);
+    frames(1);
+    pointer(onIcon2 + Vec2(-30.0f, 0.0f), eng::PointerPhase::Move);
+    frames(1);
+    pointer(onIcon2 + Vec2(-70.0f, 5.0f), eng::PointerPhase::Move);
+    pointer(onIcon2 + Vec2(-70.0f, 5.0f), eng::PointerPhase::Up);
+    frames(1);
+    EXPECT_EQ(pressed, (std::vector<int>{2}));       // the swipe pressed nothing
+    EXPECT_FLOAT_EQ(view->scrollbar->value(), 0.5f); // 70 of the 140 the row runs over
+    EXPECT_FLOAT_EQ(left(1), 370.0f);
+
+    // Past the end the value stays at 1.
+    pointer({500.0f, 330.0f}, eng::PointerPhase::Down);
+    pointer({100.0f, 330.0f}, eng::PointerPhase::Move);
+    pointer({100.0f, 330.0f}, eng::PointerPhase::Up);
+    frames(1);
+    EXPECT_EQ(view->scrollbar->value(), 1.0f);
+    EXPECT_EQ(pressed, (std::vector<int>{2}));
+}
+
 } // namespace
