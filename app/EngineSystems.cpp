@@ -8,9 +8,14 @@
 #include "platform/ui/UiSystem.h"
 
 void addEngineSystems(eng::World& world, bool headless) {
-    eng::PhysicsWorld::of(world);
+    eng::PhysicsWorld& physics = eng::PhysicsWorld::of(world);
     world.addSystem<eng::Navigation>(world.services().dataDir);
     world.addSystem<eng::AnimationSystem>();
-    world.addSystem<eng::UiSystem>();
+    // Presses that miss the user interface pick the 3D object under them.
+    world.addSystem<eng::UiSystem>()->setScenePicker(
+        [&physics](eng::World&, const eng::Ray& ray) -> eng::GameObject* {
+            const auto hit = physics.raycast(ray);
+            return hit ? hit->object : nullptr;
+        });
     world.addSystem<eng::SoundSystem>(world, headless);
 }
