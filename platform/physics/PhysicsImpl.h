@@ -85,6 +85,9 @@ struct Body {
     // The local pose last read from or written to the transform, to notice teleports.
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The world pose last given to Bullet, for static colliders under moving parents.
+    Vec3 worldPosition{0.0f};
+    Quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::size_t slot = 0; // index in Impl::bodies
 };
 

@@ -594,6 +594,16 @@ TEST_F(CharacterTest, FallsOffALedgeAndLands) {
     EXPECT_NEAR(robot->transform().position().y, 0.0f, 0.05f);
 }
 
+TEST_F(CharacterTest, ItsOwnHitBoxesGoAlongWithoutStoppingIt) {
+    GameObject* chest = box("chest", {0, 1.2f, 0.3f}, {1.2f, 0.8f, 0.8f}, Kind::Static, robot);
+    walk({0, 0, 2}, 50);
+    EXPECT_NEAR(robot->transform().position().z, 2.0f, 0.05f);
+    auto hit = physics.raycast({0, 1.2f, 10}, {0, 0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, chest); // a collider without a body reports its own object
+    EXPECT_NEAR(hit->point.z, 2.7f, 0.06f);
+}
+
 TEST_F(CharacterTest, ADynamicBodyBumpingIntoItIsAContactForBoth) {
     GameObject* car = ball("car", {0, 1, 5});
     car->getComponent<eng::RigidBody>()->setUseGravity(false);
