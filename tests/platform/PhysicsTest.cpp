@@ -11,6 +11,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 
+#include <functional>
+
 using eng::GameObject;
 using eng::Vec3;
 
@@ -155,6 +157,67 @@ TEST_F(PhysicsTest, HiddenOrRemovedObjectsLeaveTheWorldAtOnceAndComeBackWhenShow
     world.destroy(behind);
     steps(1);
     EXPECT_EQ(physics.collisionObjectCount(), 0);
+}
+
+TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAndTheObjectsScale) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> build;
+        Vec3 from; // a ray from here towards the origin meets the surface at `surface`
+        float surface;
+    };
+    const Case cases[] = {
+        {"box scaled along X",
+         [](GameObject& o) {
+             o.transform().setLocalScale({2, 1, 1});
+             o.addComponent<eng::BoxCollider>()->setSize({1, 1, 1});
+         },
+         {10, 0, 0},
+         1.0f},
+        {"sphere scaled by 3",
+         [](GameObject& o) {
+             o.transform().setLocalScale(Vec3(3.0f));
+             o.addComponent<eng::SphereCollider>()->setRadius(0.5f);
+         },
+         {0, 10, 0},
+         1.5f},
+        {"capsule along X, end",
+         [](GameObject& o) {
+             auto* c = o.addComponent<eng::CapsuleCollider>();
+             c->setDirection(0);
+             c->setHeight(4.0f);
+         },
+         {10, 0, 0},
+         2.0f},
+        {"capsule along X, side",
+         [](GameObject& o) {
+             auto* c = o.addComponent<eng::CapsuleCollider>();
+             c->setDirection(0);
+             c->setHeight(4.0f);
+         },
+         {0, 10, 0},
+         0.5f},
+        {"box with a centre",
+         [](GameObject& o) {
+             auto* c = o.addComponent<eng::BoxCollider>();
+             c->setCenter({0, 0, 1});
+         },
+         {0, 0, 10},
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = nullptr;
+        {
+            eng::World::BuildScope scope(world);
+            o = world.createObject("shape");
+            c.build(*o);
+        }
+        auto hit = physics.raycast(c.from, -c.from);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_NEAR(glm::length(hit->point), c.surface, 5e-3f) << c.what; // curved shapes: GJK
+        world.destroy(o);
+        steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, AColliderChangedAtRunTimeTakesItsNewShape) {
