@@ -244,6 +244,11 @@ TEST_F(PhysicsTest, VelocityTimesTheFixedStepMovesABodyTheExpectedDistance) {
     steps(10);
     EXPECT_NEAR(shot->transform().position().z, 100.0f * 0.2f, 1e-3f);
     EXPECT_NEAR(body->velocity().z, 100.0f, 1e-3f);
+    // Put somewhere else by the game, it flies on from there at the same speed.
+    shot->transform().setPosition({0, 0, 50});
+    steps(1);
+    EXPECT_NEAR(shot->transform().position().z, 52.0f, 1e-3f);
+    shot->transform().setPosition({0, 0, 20});
     // No step at time scale 0.
     world.time().timeScale = 0.0f;
     steps(10);
