@@ -104,6 +104,19 @@ std::vector<std::pair<Vec3, Vec3>> probes() {
     return rays;
 }
 
+// Runs first and steps a throwaway world, so the first measured figure does not pay for a cold
+// processor and cold caches.
+void WarmUp(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::World world;
+        auto& physics = buildCity(world, 200);
+        for (int i = 0; i < 50; ++i) {
+            physics.fixedStep(world, kStep);
+        }
+    }
+}
+BENCHMARK(WarmUp)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 void EngineStep(benchmark::State& state) {
     eng::Log::setEcho(false);
     eng::World world;
