@@ -73,24 +73,54 @@ std::vector<Drop> drops(int count) {
     return out;
 }
 
+// The city and its bodies as the game would build them.
+eng::PhysicsWorld& buildCity(eng::World& world, int bodies) {
+    auto& physics = *world.addSystem<eng::PhysicsWorld>();
+    eng::World::BuildScope scope(world);
+    world.createObject("city")->addComponent<eng::MeshCollider>()->setMesh(cityMesh());
+    for (const Drop& d : drops(bodies)) {
+        eng::GameObject* o = world.createObject("body");
+        o->transform().setPosition(d.position);
+        if (d.sphere) {
+            o->addComponent<eng::SphereCollider>();
+        } else {
+            o->addComponent<eng::BoxCollider>();
+        }
+        o->addComponent<eng::RigidBody>();
+    }
+    return physics;
+}
+
+// Origins and unit directions of the shot probes, from points in the streets.
+std::vector<std::pair<Vec3, Vec3>> probes() {
+    std::vector<std::pair<Vec3, Vec3>> rays;
+    Lcg rng{99};
+    for (int i = 0; i < 1000; ++i) {
+        const Vec3 origin{rng.next() * 400.0f, 0.5f + 2.0f * rng.next(), rng.next() * 200.0f};
+        const float heading = rng.next() * 6.2831853f;
+        rays.push_back({origin, glm::normalize(Vec3(std::sin(heading), 0.1f * (rng.next() - 0.5f),
+                                                    std::cos(heading)))});
+    }
+    return rays;
+}
+
+// Runs first and steps a throwaway world, so the first measured figure does not pay for a cold
+// processor and cold caches.
+void WarmUp(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::World world;
+        auto& physics = buildCity(world, 200);
+        for (int i = 0; i < 50; ++i) {
+            physics.fixedStep(world, kStep);
+        }
+    }
+}
+BENCHMARK(WarmUp)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 void EngineStep(benchmark::State& state) {
     eng::Log::setEcho(false);
     eng::World world;
-    auto& physics = *world.addSystem<eng::PhysicsWorld>();
-    {
-        eng::World::BuildScope scope(world);
-        world.createObject("city")->addComponent<eng::MeshCollider>()->setMesh(cityMesh());
-        for (const Drop& d : drops(static_cast<int>(state.range(0)))) {
-            eng::GameObject* o = world.createObject("body");
-            o->transform().setPosition(d.position);
-            if (d.sphere) {
-                o->addComponent<eng::SphereCollider>();
-            } else {
-                o->addComponent<eng::BoxCollider>();
-            }
-            o->addComponent<eng::RigidBody>();
-        }
-    }
+    auto& physics = buildCity(world, static_cast<int>(state.range(0)));
     for (int i = 0; i < kWarmUpSteps; ++i) {
         physics.fixedStep(world, kStep);
     }
@@ -190,32 +220,14 @@ BENCHMARK(BulletAloneStep)
     ->Iterations(kMeasuredSteps)
     ->Unit(benchmark::kMicrosecond);
 
-// 1,000 shot probes of 1.3 units from random points in the streets, in random directions, with
-// 200 bodies resting in the city.
+// 1,000 shot probes of 1.3 units in random directions, with 200 bodies resting in the city.
 void ShotProbes(benchmark::State& state) {
     eng::World world;
-    auto& physics = *world.addSystem<eng::PhysicsWorld>();
-    {
-        eng::World::BuildScope scope(world);
-        world.createObject("city")->addComponent<eng::MeshCollider>()->setMesh(cityMesh());
-        for (const Drop& d : drops(200)) {
-            eng::GameObject* o = world.createObject("body");
-            o->transform().setPosition(d.position);
-            o->addComponent<eng::BoxCollider>();
-            o->addComponent<eng::RigidBody>();
-        }
-    }
+    auto& physics = buildCity(world, 200);
     for (int i = 0; i < 100; ++i) {
         physics.fixedStep(world, kStep);
     }
-    std::vector<std::pair<Vec3, Vec3>> rays;
-    Lcg rng{99};
-    for (int i = 0; i < 1000; ++i) {
-        const Vec3 origin{rng.next() * 400.0f, 0.5f + 2.0f * rng.next(), rng.next() * 200.0f};
-        const float heading = rng.next() * 6.2831853f;
-        rays.push_back(
-            {origin, {std::sin(heading), 0.1f * (rng.next() - 0.5f), std::cos(heading)}});
-    }
+    const std::vector<std::pair<Vec3, Vec3>> rays = probes();
     int hits = 0;
     for (auto _ : state) {
         for (const auto& [origin, direction] : rays) {
@@ -226,5 +238,27 @@ void ShotProbes(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(ShotProbes)->Unit(benchmark::kMicrosecond);
+
+// The same probes in the same world by Bullet alone.
+void BulletAloneShotProbes(benchmark::State& state) {
+    RawWorld raw(200);
+    for (int i = 0; i < 100; ++i) {
+        raw.world.stepSimulation(kStep, 1, kStep);
+    }
+    const std::vector<std::pair<Vec3, Vec3>> rays = probes();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const auto& [origin, direction] : rays) {
+            const btVector3 from = toBt(origin);
+            const btVector3 to = toBt(origin + direction * 1.3f);
+            btCollisionWorld::ClosestRayResultCallback result(from, to);
+            raw.world.rayTest(from, to, result);
+            hits += result.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BulletAloneShotProbes)->Unit(benchmark::kMicrosecond);
 
 } // namespace

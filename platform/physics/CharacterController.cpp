@@ -27,16 +27,29 @@ struct Hit {
 };
 
 // The nearest solid collider along a sweep of the capsule, leaving out its own body and triggers.
+// Whether a collision object belongs to the controller's own object or its parts (hit boxes on a
+// robot's limbs must not stop its own walk).
+bool ownPart(const btCollisionObject* object, const GameObject& controllerObject) {
+    const auto* proxy = static_cast<const Proxy*>(object->getUserPointer());
+    for (GameObject* o = proxy ? proxy->owner.get() : nullptr; o; o = o->parent()) {
+        if (o == &controllerObject) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
-    SweepHit(const btCollisionObject* own, btVector3 from, btVector3 to)
-        : ClosestConvexResultCallback(from, to), self(own) {
+    SweepHit(const btCollisionObject* own, const GameObject& owner, btVector3 from, btVector3 to)
+        : ClosestConvexResultCallback(from, to), self(own), controllerObject(owner) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask = kDynamic | kStatic | kKinematic | kCharacter;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object != self && object->hasContactResponse() &&
-               ClosestConvexResultCallback::needsCollision(proxy);
+               ClosestConvexResultCallback::needsCollision(proxy) &&
+               !ownPart(object, controllerObject);
     }
     // A surface the capsule slides along or moves away from does not stop it: without this a
     // wall it stands against would block a sweep straight down.
@@ -51,18 +64,20 @@ struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
     const btCollisionObject* self;
+    const GameObject& controllerObject;
 };
 
 // Deepest overlap of the capsule with a solid collider, to push it out before moving.
 struct Overlap : btCollisionWorld::ContactResultCallback {
-    explicit Overlap(const btCollisionObject* own) : self(own) {
+    Overlap(const btCollisionObject* own, const GameObject& owner)
+        : self(own), controllerObject(owner) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask = kDynamic | kStatic | kKinematic | kCharacter;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object != self && object->hasContactResponse() &&
-               ContactResultCallback::needsCollision(proxy);
+               ContactResultCallback::needsCollision(proxy) && !ownPart(object, controllerObject);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -74,6 +89,7 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const btCollisionObject* self;
+    const GameObject& controllerObject;
     float depth = 0.0f;
     btVector3 push{0, 0, 0};
 };
@@ -189,7 +205,7 @@ std::uint32_t CharacterController::move(Vec3 motion) {
         }
         const btTransform from(btQuaternion::getIdentity(), toBt(pos));
         const btTransform to(btQuaternion::getIdentity(), toBt(pos + displacement));
-        SweepHit result(self, from.getOrigin(), to.getOrigin());
+        SweepHit result(self, gameObject(), from.getOrigin(), to.getOrigin());
         cw.convexSweepTest(&shape, from, to, result, 0.0f);
         if (!result.hasHit()) {
             pos += displacement;
@@ -223,7 +239,7 @@ std::uint32_t CharacterController::move(Vec3 motion) {
     // Out of anything the capsule was pushed into (a body moved onto it, a teleport).
     for (int i = 0; i < 4; ++i) {
         place(pos);
-        Overlap overlap(self);
+        Overlap overlap(self, gameObject());
         cw.contactTest(body_->object.get(), overlap);
         if (overlap.depth >= -1e-4f) {
             break;

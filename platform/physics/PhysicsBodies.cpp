@@ -153,6 +153,8 @@ Body& PhysicsWorld::Impl::createBody(GameObject& owner, RigidBody* rigid,
         body.shapes.push_back(std::move(shape));
     }
     const btTransform pose = toBt(owner.transform().position(), owner.transform().rotation());
+    body.worldPosition = owner.transform().position();
+    body.worldRotation = owner.transform().rotation();
     body.localPosition = owner.transform().localPosition();
     body.localRotation = owner.transform().localRotation();
 

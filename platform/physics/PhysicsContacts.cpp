@@ -11,6 +11,84 @@ namespace eng {
 using namespace physics;
 
 namespace physics {
+
+namespace {
+std::size_t hashOf(const PairKey& k) {
+    std::uint64_t h =
+        k.a * 0x9E3779B97F4A7C15ull ^ (k.b + 0x632BE59BD9B4E019ull + (k.trigger ? 1u : 0u));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
+} // namespace
+
+std::size_t PairSet::find(const PairKey& k) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hashOf(k) & mask;
+    std::size_t firstErased = slots_.size();
+    while (slots_[i].state != 0) {
+        if (slots_[i].state == 1 && slots_[i].key == k) {
+            return i;
+        }
+        if (slots_[i].state == 2 && firstErased == slots_.size()) {
+            firstErased = i;
+        }
+        i = (i + 1) & mask;
+    }
+    return firstErased != slots_.size() ? firstErased : i;
+}
+
+bool PairSet::insert(const PairKey& k) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+        grow();
+    }
+    const std::size_t i = find(k);
+    if (slots_[i].state == 1) {
+        return false;
+    }
+    if (slots_[i].state == 0) {
+        ++used_;
+    }
+    slots_[i] = {k, 1};
+    return true;
+}
+
+bool PairSet::contains(const PairKey& k) const {
+    if (slots_.empty()) {
+        return false;
+    }
+    return slots_[find(k)].state == 1;
+}
+
+void PairSet::erase(const PairKey& k) {
+    if (slots_.empty()) {
+        return;
+    }
+    const std::size_t i = find(k);
+    if (slots_[i].state == 1) {
+        slots_[i].state = 2; // keeps the probe chains through it intact
+    }
+}
+
+void PairSet::clear() {
+    if (used_ > 0) {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        used_ = 0;
+    }
+}
+
+void PairSet::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    used_ = 0;
+    for (const Slot& s : old) {
+        if (s.state == 1) {
+            insert(s.key);
+        }
+    }
+}
+
 template <class F> void toComponents(GameObject* object, F&& f) {
     if (!object || !object->activeInHierarchy()) {
         return;
@@ -105,7 +183,7 @@ void PhysicsWorld::Impl::collectPairs() {
             const Proxy& zone = pa->isTrigger ? *pa : *pb;
             const Proxy& other = pa->isTrigger ? *pb : *pa;
             const PairKey k{key(zone.trigger.handle()), key(other.ownerHandle), true};
-            if (foundKeys.insert(k).second) {
+            if (foundKeys.insert(k)) {
                 Pair p;
                 p.key = k;
                 p.a = zone.owner;
@@ -119,17 +197,21 @@ void PhysicsWorld::Impl::collectPairs() {
         std::uint64_t kb = key(pb->ownerHandle);
         const bool swapped = kb < ka;
         const PairKey k{swapped ? kb : ka, swapped ? ka : kb, false};
-        if (!foundKeys.insert(k).second) {
+        if (!foundKeys.insert(k)) {
+            continue;
+        }
+        Pair p;
+        p.key = k;
+        p.a = swapped ? pb->owner : pa->owner;
+        p.b = swapped ? pa->owner : pb->owner;
+        if (pairKeys.contains(k)) {
+            found.push_back(p); // touching since an earlier step: no callback needs the point
             continue;
         }
         const btManifoldPoint& point = m.getContactPoint(0);
         // Bullet's normal points from body 1 towards body 0.
         const Vec3 normal0 = toVec(point.m_normalWorldOnB);
         const Vec3 relative0 = velocityOf(m.getBody0()) - velocityOf(m.getBody1());
-        Pair p;
-        p.key = k;
-        p.a = swapped ? pb->owner : pa->owner;
-        p.b = swapped ? pa->owner : pb->owner;
         p.point = toVec((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
         p.normalOnA = swapped ? -normal0 : normal0;
         p.relativeVelocity = swapped ? -relative0 : relative0;
@@ -146,8 +228,7 @@ void PhysicsWorld::Impl::dispatchPairs() {
     // here `foundKeys` holds the keys of the step before.
     std::swap(pairs, found);
     std::swap(pairKeys, foundKeys);
-    std::vector<Pair> previous = std::move(found);
-    found.clear();
+    const std::vector<Pair>& previous = found; // only collectPairs changes it
     // Callbacks may take objects out of the world: dropGone then marks pairs instead of erasing
     // them, and the walks go by index.
     dispatching = true;

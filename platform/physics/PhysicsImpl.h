@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -86,6 +85,9 @@ struct Body {
     // The local pose last read from or written to the transform, to notice teleports.
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The world pose last given to Bullet, for static colliders under moving parents.
+    Vec3 worldPosition{0.0f};
+    Quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::size_t slot = 0; // index in Impl::bodies
 };
 
@@ -96,11 +98,28 @@ struct PairKey {
     bool trigger = false;
     friend bool operator==(const PairKey&, const PairKey&) = default;
 };
-struct PairKeyHash {
-    std::size_t operator()(const PairKey& k) const {
-        return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b) ^ (k.trigger ? 1 : 0);
-    }
+// The keys of one step's pairs: an open-addressed table that keeps its memory from step to step
+// (a node-based set would allocate for every pair on every step).
+class PairSet {
+public:
+    // True when the key was not there yet.
+    bool insert(const PairKey& k);
+    bool contains(const PairKey& k) const;
+    void erase(const PairKey& k);
+    void clear();
+
+private:
+    struct Slot {
+        PairKey key;
+        std::uint8_t state = 0; // 0 empty, 1 used, 2 erased
+    };
+    std::size_t find(const PairKey& k) const; // the slot of k, or of the first free slot
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0; // used and erased slots
 };
+
 struct Pair {
     PairKey key;
     // Contacts: the two body objects; triggers: a is the zone's body object, b the other's.
@@ -132,9 +151,9 @@ struct PhysicsWorld::Impl {
 
     // Pairs found in the last step, and their keys.
     std::vector<physics::Pair> pairs;
-    std::unordered_set<physics::PairKey, physics::PairKeyHash> pairKeys;
+    physics::PairSet pairKeys;
     std::vector<physics::Pair> found;
-    std::unordered_set<physics::PairKey, physics::PairKeyHash> foundKeys;
+    physics::PairSet foundKeys;
     bool dispatching = false;
 
     void removeBody(physics::Body& body);

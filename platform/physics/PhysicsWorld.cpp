@@ -148,8 +148,12 @@ void PhysicsWorld::Impl::syncPoses() {
             continue;
         }
         Transform& t = owner->transform();
-        const bool moved =
+        bool moved =
             t.localPosition() != body.localPosition || t.localRotation() != body.localRotation;
+        if (!moved && body.group != kDynamic && owner->parent()) {
+            // Static colliders on the parts of a moving object (hit boxes) go where it goes.
+            moved = t.position() != body.worldPosition || t.rotation() != body.worldRotation;
+        }
         if (body.hasChildParts) {
             // Parts that move with an animation carry their colliders with them.
             bool changed = false;
@@ -177,7 +181,9 @@ void PhysicsWorld::Impl::syncPoses() {
             }
         }
         if (body.group == kKinematic || moved) {
-            const btTransform pose = toBt(t.position(), t.rotation());
+            body.worldPosition = t.position();
+            body.worldRotation = t.rotation();
+            const btTransform pose = toBt(body.worldPosition, body.worldRotation);
             body.localPosition = t.localPosition();
             body.localRotation = t.localRotation();
             if (body.object) {

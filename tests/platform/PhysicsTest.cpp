@@ -11,6 +11,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 
+#include <functional>
+
 using eng::GameObject;
 using eng::Vec3;
 
@@ -157,6 +159,67 @@ TEST_F(PhysicsTest, HiddenOrRemovedObjectsLeaveTheWorldAtOnceAndComeBackWhenShow
     EXPECT_EQ(physics.collisionObjectCount(), 0);
 }
 
+TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAndTheObjectsScale) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> build;
+        Vec3 from; // a ray from here towards the origin meets the surface at `surface`
+        float surface;
+    };
+    const Case cases[] = {
+        {"box scaled along X",
+         [](GameObject& o) {
+             o.transform().setLocalScale({2, 1, 1});
+             o.addComponent<eng::BoxCollider>()->setSize({1, 1, 1});
+         },
+         {10, 0, 0},
+         1.0f},
+        {"sphere scaled by 3",
+         [](GameObject& o) {
+             o.transform().setLocalScale(Vec3(3.0f));
+             o.addComponent<eng::SphereCollider>()->setRadius(0.5f);
+         },
+         {0, 10, 0},
+         1.5f},
+        {"capsule along X, end",
+         [](GameObject& o) {
+             auto* c = o.addComponent<eng::CapsuleCollider>();
+             c->setDirection(0);
+             c->setHeight(4.0f);
+         },
+         {10, 0, 0},
+         2.0f},
+        {"capsule along X, side",
+         [](GameObject& o) {
+             auto* c = o.addComponent<eng::CapsuleCollider>();
+             c->setDirection(0);
+             c->setHeight(4.0f);
+         },
+         {0, 10, 0},
+         0.5f},
+        {"box with a centre",
+         [](GameObject& o) {
+             auto* c = o.addComponent<eng::BoxCollider>();
+             c->setCenter({0, 0, 1});
+         },
+         {0, 0, 10},
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = nullptr;
+        {
+            eng::World::BuildScope scope(world);
+            o = world.createObject("shape");
+            c.build(*o);
+        }
+        auto hit = physics.raycast(c.from, -c.from);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_NEAR(glm::length(hit->point), c.surface, 5e-3f) << c.what; // curved shapes: GJK
+        world.destroy(o);
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, AColliderChangedAtRunTimeTakesItsNewShape) {
     GameObject* wall = box("wall", {0, 0, 5});
     wall->getComponent<eng::BoxCollider>()->setSize({1, 1, 3});
@@ -181,6 +244,11 @@ TEST_F(PhysicsTest, VelocityTimesTheFixedStepMovesABodyTheExpectedDistance) {
     steps(10);
     EXPECT_NEAR(shot->transform().position().z, 100.0f * 0.2f, 1e-3f);
     EXPECT_NEAR(body->velocity().z, 100.0f, 1e-3f);
+    // Put somewhere else by the game, it flies on from there at the same speed.
+    shot->transform().setPosition({0, 0, 50});
+    steps(1);
+    EXPECT_NEAR(shot->transform().position().z, 52.0f, 1e-3f);
+    shot->transform().setPosition({0, 0, 20});
     // No step at time scale 0.
     world.time().timeScale = 0.0f;
     steps(10);
@@ -592,6 +660,16 @@ TEST_F(CharacterTest, FallsOffALedgeAndLands) {
     walk({0, 0, 0}, 100);
     EXPECT_TRUE(controller->isGrounded());
     EXPECT_NEAR(robot->transform().position().y, 0.0f, 0.05f);
+}
+
+TEST_F(CharacterTest, ItsOwnHitBoxesGoAlongWithoutStoppingIt) {
+    GameObject* chest = box("chest", {0, 1.2f, 0.3f}, {1.2f, 0.8f, 0.8f}, Kind::Static, robot);
+    walk({0, 0, 2}, 50);
+    EXPECT_NEAR(robot->transform().position().z, 2.0f, 0.05f);
+    auto hit = physics.raycast({0, 1.2f, 10}, {0, 0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, chest); // a collider without a body reports its own object
+    EXPECT_NEAR(hit->point.z, 2.7f, 0.06f);
 }
 
 TEST_F(CharacterTest, ADynamicBodyBumpingIntoItIsAContactForBoth) {
