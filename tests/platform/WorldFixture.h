@@ -32,8 +32,9 @@ protected:
         return false;
     }
 
-    eng::World world;
+    // The journal outlives the world, whose removal of its objects still writes to it.
     std::vector<std::string> journal;
+    eng::World world;
 };
 
 // Writes every callback it receives to the journal, prefixed with its label.
