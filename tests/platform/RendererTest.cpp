@@ -90,7 +90,18 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     eng::World world;
     world.services().screenSize = window->drawableSize();
     auto* ui = world.addSystem<FakeUi>();
-    auto* renderer = world.addSystem<eng::Renderer>(eng::RendererSettings{});
+    // Pictures come from an assets folder of our own: one all green picture.
+    const auto assets = std::filesystem::temp_directory_path() /
+                        ("kolvaran-render-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "pictures");
+    eng::RgbaImage greenPicture{2, 2, {}};
+    for (int i = 0; i < 4; ++i) {
+        greenPicture.pixels.insert(greenPicture.pixels.end(), {0, 255, 0, 255});
+    }
+    ASSERT_TRUE(eng::writePng(assets / "pictures" / "grass.png", greenPicture));
+    eng::RendererSettings settings;
+    settings.assetsDir = assets;
+    auto* renderer = world.addSystem<eng::Renderer>(settings);
     ASSERT_TRUE(renderer->ready());
     {
         eng::World::BuildScope scope(world);
@@ -105,6 +116,12 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         eng::GameObject* blast = world.createObject("blast");
         blast->transform().setPosition({-5.0f, -3.0f, 10.0f});
         blast->addComponent<eng::ParticleEmitter>(eng::ParticlePreset::Explosion);
+        // A white box wearing the green picture, low on the right.
+        eng::GameObject* textured = world.createObject("textured");
+        textured->transform().setPosition({4.0f, -2.5f, 10.0f});
+        auto* wearing = textured->addComponent<eng::MeshRenderer>(
+            eng::share(eng::boxMesh(eng::Vec3(1.5f))), eng::Vec4(1.0f));
+        wearing->texture = "grass";
         // Drawn first if it were on: its green would be all the window shows of the sky.
         auto* off = world.createObject("off")->addComponent<eng::Camera>();
         off->depth = -5.0f;
@@ -139,6 +156,18 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     blank.uvMax = {1.0f, 1.0f}; // the empty texel
     ui->list.quads.push_back(blank);
 
+    eng::UiQuad picture = quad({10, 190}, {60, 235}, eng::Vec4(1.0f), eng::UiQuad::Source::Picture);
+    picture.resource = "grass";
+    ui->list.quads.push_back(picture);
+    eng::UiQuad missing = picture;
+    missing.min = {70, 190};
+    missing.max = {120, 235};
+    missing.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    missing.resource = "nowhere";
+    ui->list.quads.push_back(missing);
+
+    eng::Log::clearLines();
+    world.runFrame(1.0 / 60.0);
     world.runFrame(1.0 / 60.0);
     const eng::RgbaImage image = renderer->readPixels();
     ASSERT_EQ(image.width, 320);
@@ -158,6 +187,24 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         pixel(image, static_cast<int>(blastOnScreen.x), static_cast<int>(blastOnScreen.y));
     EXPECT_GT(glow.g, sky.g + 60) << "the explosion adds its light to the sky";
     EXPECT_GT(renderer->stats().particles, 50);
+    const eng::Vec3 texturedOnScreen = world.find("MainCamera")
+                                           ->getComponent<eng::Camera>()
+                                           ->worldToScreenPoint({4.0f, -2.5f, 10.0f}, {320, 240});
+    const Rgb grass =
+        pixel(image, static_cast<int>(texturedOnScreen.x), static_cast<int>(texturedOnScreen.y));
+    EXPECT_GT(grass.g, 2 * grass.r) << "the box wears its picture";
+    EXPECT_GT(grass.g, 2 * grass.b);
+    const Rgb uiPicture = pixel(image, 35, 212), plain = pixel(image, 95, 212);
+    EXPECT_GT(uiPicture.g, 240);
+    EXPECT_LT(uiPicture.r, 20);
+    EXPECT_GT(plain.r, 240) << "a missing picture draws in its plain colour";
+    EXPECT_GT(plain.g, 240);
+    int missingLines = 0;
+    for (const std::string& line : eng::Log::lines()) {
+        missingLines += line.find("picture \"nowhere\" not found") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missingLines, 1) << "logged once, not every frame";
+    std::filesystem::remove_all(assets);
     const Rgb green = pixel(image, 35, 35);
     EXPECT_GT(green.g, 240);
     EXPECT_LT(green.r, 20);
