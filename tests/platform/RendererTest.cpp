@@ -94,9 +94,9 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     const auto assets = std::filesystem::temp_directory_path() /
                         ("kolvaran-render-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets / "pictures");
-    eng::RgbaImage greenPicture{2, 2, {}};
-    for (int i = 0; i < 4; ++i) {
-        greenPicture.pixels.insert(greenPicture.pixels.end(), {0, 255, 0, 255});
+    eng::RgbaImage greenPicture{2, 2, std::vector<std::uint8_t>(16, 255)};
+    for (std::size_t i = 0; i < 16; i += 4) {
+        greenPicture.pixels[i] = greenPicture.pixels[i + 2] = 0;
     }
     ASSERT_TRUE(eng::writePng(assets / "pictures" / "grass.png", greenPicture));
     eng::RendererSettings settings;
