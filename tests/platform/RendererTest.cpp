@@ -90,15 +90,13 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     eng::World world;
     world.services().screenSize = window->drawableSize();
     auto* ui = world.addSystem<FakeUi>();
-    // Pictures come from an assets folder of our own: one all green picture.
+    // Pictures come from an assets folder of our own: red above green, to see which way up
+    // they are drawn.
     const auto assets = std::filesystem::temp_directory_path() /
                         ("kolvaran-render-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets / "pictures");
-    eng::RgbaImage greenPicture{2, 2, std::vector<std::uint8_t>(16, 255)};
-    for (std::size_t i = 0; i < 16; i += 4) {
-        greenPicture.pixels[i] = greenPicture.pixels[i + 2] = 0;
-    }
-    ASSERT_TRUE(eng::writePng(assets / "pictures" / "grass.png", greenPicture));
+    eng::RgbaImage flag{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}};
+    ASSERT_TRUE(eng::writePng(assets / "pictures" / "grass.png", flag));
     eng::RendererSettings settings;
     settings.assetsDir = assets;
     auto* renderer = world.addSystem<eng::Renderer>(settings);
@@ -116,7 +114,7 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         eng::GameObject* blast = world.createObject("blast");
         blast->transform().setPosition({-5.0f, -3.0f, 10.0f});
         blast->addComponent<eng::ParticleEmitter>(eng::ParticlePreset::Explosion);
-        // A white box wearing the green picture, low on the right.
+        // A white box wearing the picture, low on the right.
         eng::GameObject* textured = world.createObject("textured");
         textured->transform().setPosition({4.0f, -2.5f, 10.0f});
         auto* wearing = textured->addComponent<eng::MeshRenderer>(
@@ -187,16 +185,19 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         pixel(image, static_cast<int>(blastOnScreen.x), static_cast<int>(blastOnScreen.y));
     EXPECT_GT(glow.g, sky.g + 60) << "the explosion adds its light to the sky";
     EXPECT_GT(renderer->stats().particles, 50);
-    const eng::Vec3 texturedOnScreen = world.find("MainCamera")
-                                           ->getComponent<eng::Camera>()
-                                           ->worldToScreenPoint({4.0f, -2.5f, 10.0f}, {320, 240});
-    const Rgb grass =
-        pixel(image, static_cast<int>(texturedOnScreen.x), static_cast<int>(texturedOnScreen.y));
-    EXPECT_GT(grass.g, 2 * grass.r) << "the box wears its picture";
-    EXPECT_GT(grass.g, 2 * grass.b);
-    const Rgb uiPicture = pixel(image, 35, 212), plain = pixel(image, 95, 212);
-    EXPECT_GT(uiPicture.g, 240);
-    EXPECT_LT(uiPicture.r, 20);
+    const eng::Camera& view = *world.find("MainCamera")->getComponent<eng::Camera>();
+    // The face towards the camera, a quarter of the way down from its top and up from its foot.
+    const eng::Vec3 upper = view.worldToScreenPoint({4.0f, -2.125f, 9.25f}, {320, 240});
+    const eng::Vec3 lower = view.worldToScreenPoint({4.0f, -2.875f, 9.25f}, {320, 240});
+    const Rgb top = pixel(image, static_cast<int>(upper.x), static_cast<int>(upper.y));
+    const Rgb foot = pixel(image, static_cast<int>(lower.x), static_cast<int>(lower.y));
+    EXPECT_GT(top.r, 2 * top.g) << "the box wears its picture the right way up";
+    EXPECT_GT(foot.g, 2 * foot.r);
+    const Rgb uiTop = pixel(image, 35, 195), uiFoot = pixel(image, 35, 230);
+    EXPECT_GT(uiTop.r, 240) << "the user interface shows the picture's top row at the top";
+    EXPECT_LT(uiTop.g, 20);
+    EXPECT_GT(uiFoot.g, 240);
+    const Rgb plain = pixel(image, 95, 212);
     EXPECT_GT(plain.r, 240) << "a missing picture draws in its plain colour";
     EXPECT_GT(plain.g, 240);
     int missingLines = 0;
