@@ -86,7 +86,9 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         eng::logError("the renderer could not start: the window stays blank");
     }
 
-    const bool pauseOnFocusLoss = world.store().getInt(kPauseOnFocusLoss, 1) != 0;
+    // A run of a set number of frames is a measured or scripted one: it never waits.
+    const bool pauseOnFocusLoss =
+        world.store().getInt(kPauseOnFocusLoss, 1) != 0 && !options.frames;
     const long frames = options.frames.value_or(-1);
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -4,7 +4,8 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render_city
 // Reports the median and 99th percentile frame (update, drawing and the swap), frames a second
 // and the resident memory; the last frame goes to KOLVARAN_BENCH_SCREENSHOT (default
-// demo_city_bench.png in the working folder).
+// demo_city_bench.png in the working folder). KOLVARAN_SHADOW_MAP=N tries another shadow map
+// size (0: no shadows).
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/Renderer.h"

@@ -15,7 +15,7 @@ namespace eng {
 struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<Vec2> uvs;
+    std::vector<Vec2> uvs; // (0, 0) is a picture's bottom left, v counts up
     std::vector<Vec4> colors;
     std::vector<std::uint32_t> indices; // three per triangle, wound clockwise seen from outside
 

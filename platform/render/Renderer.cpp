@@ -282,7 +282,10 @@ void Renderer::render(World& world) {
     bool windowCleared = false;
     for (const Camera* c : g.cameras) {
         const bool onWindow = c->targetTexture.empty();
-        g.drawCamera(world, *c, window, onWindow && !windowCleared, shadowMatrix, withShadows);
+        // The shadow map covers the main view only; a texture camera (a map seen from high
+        // up) would show its edge, and sampling it there costs a second wait for the map.
+        g.drawCamera(world, *c, window, onWindow && !windowCleared, shadowMatrix,
+                     withShadows && onWindow);
         windowCleared = windowCleared || onWindow;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

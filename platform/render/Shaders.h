@@ -50,7 +50,8 @@ out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     if (uTextured > 0.5) {
-        base *= texture(uTexture, vUv);
+        // Mesh coordinates count v up from the picture's bottom; pictures load top row first.
+        base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToSun), 0.0);

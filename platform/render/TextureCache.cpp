@@ -1,7 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include "platform/Log.h"
-#include "platform/render/PngFile.h"
+#include "platform/render/PictureFile.h"
 
 namespace eng {
 namespace {
@@ -69,7 +69,7 @@ GLuint TextureCache::picture(const std::string& name) {
     if (file.empty()) {
         logError("picture \"" + name + "\" not found under " + assetsDir_.string() +
                  ": drawn plain");
-    } else if (const auto image = readPng(file)) {
+    } else if (const auto image = readPicture(file)) {
         t = makeTexture(image->width, image->height, GL_RGBA8, GL_RGBA, image->pixels.data(), true);
     }
     pictures_[name] = t;

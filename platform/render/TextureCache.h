@@ -34,8 +34,9 @@ public:
     // The colour texture of a target drawn before, or 0.
     GLuint targetTexture(const std::string& name) const;
 
-    // The file a picture name stands for: the name itself under the assets folder, else
-    // pictures/NAME.png, else NAME.png; empty when none exists.
+    // The file a picture name stands for: an absolute path as it is (a picture downloaded to
+    // the data folder); else the name under the assets folder, else pictures/NAME.png, else
+    // pictures/NAME.jpg, else NAME.png; empty when none exists. PNG or JPEG.
     static std::filesystem::path resolve(const std::filesystem::path& assetsDir,
                                          const std::string& name);
 

@@ -37,9 +37,15 @@ UiPass::UiPass(bool gles) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
+    glGenSamplers(1, &clampSampler_);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiPass::~UiPass() {
+    glDeleteSamplers(1, &clampSampler_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &buffer_);
 }
@@ -121,6 +127,7 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler_);
     for (const Batch& b : batches) {
         const bool clipped = b.clipMin != Vec2(0.0f) || b.clipMax != window;
         if (clipped) {
@@ -137,6 +144,7 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -30,6 +30,7 @@ private:
     };
     GlProgram program_;
     GLuint vao_ = 0, buffer_ = 0;
+    GLuint clampSampler_ = 0; // pictures repeat on meshes, but a quad's edge must not wrap
     bool ready_ = false;
     std::vector<Vertex> vertices_;
 };

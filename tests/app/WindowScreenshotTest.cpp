@@ -46,9 +46,12 @@ TEST_P(WindowScreenshot, DemoCityDrawsAPictureWithManyColours) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
     }
+    // The GL driver and SDL's D-Bus connection keep a few blocks to the end of the process,
+    // which a leak-checking build would report as ours.
     const fs::path png = dir / "city.png";
     const CommandResult r =
-        runCommand("LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' " +
+        runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
+                   "1280x720x24' " +
                    std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string() +
                    " --scene demoCity --frames 30 " + GetParam() + " --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;

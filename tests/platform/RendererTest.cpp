@@ -21,11 +21,13 @@ constexpr const char* kInsideXvfb = "KOLVARAN_RENDER_TEST_INSIDE_XVFB";
 
 // Runs this test binary again under Xvfb for one test; false with its output when it failed.
 bool rerunUnderXvfb(const std::string& test, std::string& output) {
+    // The GL driver and SDL's D-Bus connection keep a few blocks to the end of the process,
+    // which a leak-checking build would report as ours.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command =
-        std::string(kInsideXvfb) +
-        "=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 640x480x24' " + self +
-        " --gtest_filter=" + test + " 2>&1";
+    const std::string command = std::string(kInsideXvfb) +
+                                "=1 ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run "
+                                "-a -s '-screen 0 640x480x24' " +
+                                self + " --gtest_filter=" + test + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
@@ -88,7 +90,16 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     eng::World world;
     world.services().screenSize = window->drawableSize();
     auto* ui = world.addSystem<FakeUi>();
-    auto* renderer = world.addSystem<eng::Renderer>(eng::RendererSettings{});
+    // Pictures come from an assets folder of our own: red above green, to see which way up
+    // they are drawn.
+    const auto assets = std::filesystem::temp_directory_path() /
+                        ("kolvaran-render-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "pictures");
+    eng::RgbaImage flag{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}};
+    ASSERT_TRUE(eng::writePng(assets / "pictures" / "grass.png", flag));
+    eng::RendererSettings settings;
+    settings.assetsDir = assets;
+    auto* renderer = world.addSystem<eng::Renderer>(settings);
     ASSERT_TRUE(renderer->ready());
     {
         eng::World::BuildScope scope(world);
@@ -103,6 +114,12 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         eng::GameObject* blast = world.createObject("blast");
         blast->transform().setPosition({-5.0f, -3.0f, 10.0f});
         blast->addComponent<eng::ParticleEmitter>(eng::ParticlePreset::Explosion);
+        // A white box wearing the picture, low on the right.
+        eng::GameObject* textured = world.createObject("textured");
+        textured->transform().setPosition({4.0f, -2.5f, 10.0f});
+        auto* wearing = textured->addComponent<eng::MeshRenderer>(
+            eng::share(eng::boxMesh(eng::Vec3(1.5f))), eng::Vec4(1.0f));
+        wearing->texture = "grass";
         // Drawn first if it were on: its green would be all the window shows of the sky.
         auto* off = world.createObject("off")->addComponent<eng::Camera>();
         off->depth = -5.0f;
@@ -137,6 +154,18 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     blank.uvMax = {1.0f, 1.0f}; // the empty texel
     ui->list.quads.push_back(blank);
 
+    eng::UiQuad picture = quad({10, 190}, {60, 235}, eng::Vec4(1.0f), eng::UiQuad::Source::Picture);
+    picture.resource = "grass";
+    ui->list.quads.push_back(picture);
+    eng::UiQuad missing = picture;
+    missing.min = {70, 190};
+    missing.max = {120, 235};
+    missing.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    missing.resource = "nowhere";
+    ui->list.quads.push_back(missing);
+
+    eng::Log::clearLines();
+    world.runFrame(1.0 / 60.0);
     world.runFrame(1.0 / 60.0);
     const eng::RgbaImage image = renderer->readPixels();
     ASSERT_EQ(image.width, 320);
@@ -156,6 +185,27 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
         pixel(image, static_cast<int>(blastOnScreen.x), static_cast<int>(blastOnScreen.y));
     EXPECT_GT(glow.g, sky.g + 60) << "the explosion adds its light to the sky";
     EXPECT_GT(renderer->stats().particles, 50);
+    const eng::Camera& view = *world.find("MainCamera")->getComponent<eng::Camera>();
+    // The face towards the camera, a quarter of the way down from its top and up from its foot.
+    const eng::Vec3 upper = view.worldToScreenPoint({4.0f, -2.125f, 9.25f}, {320, 240});
+    const eng::Vec3 lower = view.worldToScreenPoint({4.0f, -2.875f, 9.25f}, {320, 240});
+    const Rgb top = pixel(image, static_cast<int>(upper.x), static_cast<int>(upper.y));
+    const Rgb foot = pixel(image, static_cast<int>(lower.x), static_cast<int>(lower.y));
+    EXPECT_GT(top.r, 2 * top.g) << "the box wears its picture the right way up";
+    EXPECT_GT(foot.g, 2 * foot.r);
+    const Rgb uiTop = pixel(image, 35, 195), uiFoot = pixel(image, 35, 230);
+    EXPECT_GT(uiTop.r, 240) << "the user interface shows the picture's top row at the top";
+    EXPECT_LT(uiTop.g, 20);
+    EXPECT_GT(uiFoot.g, 240);
+    const Rgb plain = pixel(image, 95, 212);
+    EXPECT_GT(plain.r, 240) << "a missing picture draws in its plain colour";
+    EXPECT_GT(plain.g, 240);
+    int missingLines = 0;
+    for (const std::string& line : eng::Log::lines()) {
+        missingLines += line.find("picture \"nowhere\" not found") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missingLines, 1) << "logged once, not every frame";
+    std::filesystem::remove_all(assets);
     const Rgb green = pixel(image, 35, 35);
     EXPECT_GT(green.g, 240);
     EXPECT_LT(green.r, 20);

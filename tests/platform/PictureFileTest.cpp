@@ -1,0 +1,86 @@
+#include "platform/render/PngFile.h"
+
+#include "WorldFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(PngFile, RoundTripsPixelsAndRefusesBadFiles) {
+    eng::Log::setEcho(false);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kolvaran-png-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    eng::RgbaImage image{3, 2, {}};
+    for (int i = 0; i < 3 * 2 * 4; ++i) {
+        image.pixels.push_back(static_cast<std::uint8_t>(i * 10));
+    }
+    ASSERT_TRUE(eng::writePng(dir / "a.png", image));
+    const auto back = eng::readPng(dir / "a.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->pixels, image.pixels);
+
+    std::ofstream(dir / "bad.png") << "not a picture";
+    EXPECT_FALSE(eng::readPng(dir / "bad.png"));
+    EXPECT_FALSE(eng::readPng(dir / "missing.png"));
+    EXPECT_FALSE(eng::writePng(dir / "empty.png", eng::RgbaImage{}));
+    std::filesystem::remove_all(dir);
+    eng::Log::setEcho(true);
+}
+
+} // namespace
+
+#include "platform/render/PictureFile.h"
+
+#include <turbojpeg.h>
+
+namespace {
+
+TEST(PictureFile, ReadsJpegAndPngByTheirBytesNotTheirNames) {
+    eng::Log::setEcho(false);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kolvaran-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // An orange 16 x 8 JPEG, as a downloaded picture would be.
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < 16 * 8; ++i) {
+        rgb.insert(rgb.end(), {240, 120, 20});
+    }
+    tjhandle encoder = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(encoder, rgb.data(), 16, 0, 8, TJPF_RGB, &jpeg, &size, TJSAMP_444, 95, 0),
+              0);
+    std::ofstream(dir / "photo.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+    tjFree(jpeg);
+    tjDestroy(encoder);
+
+    const auto photo = eng::readPicture(dir / "photo.dat");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->width, 16);
+    EXPECT_EQ(photo->height, 8);
+    EXPECT_NEAR(photo->pixels[0], 240, 6);
+    EXPECT_NEAR(photo->pixels[1], 120, 6);
+    EXPECT_NEAR(photo->pixels[2], 20, 6);
+    EXPECT_EQ(photo->pixels[3], 255);
+
+    eng::RgbaImage png{1, 1, {1, 2, 3, 4}};
+    ASSERT_TRUE(eng::writePng(dir / "named.jpg", png));
+    const auto named = eng::readPicture(dir / "named.jpg");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->pixels, png.pixels);
+
+    std::ofstream(dir / "text.png") << "hello";
+    std::ofstream(dir / "cut.jpg", std::ios::binary) << "\xFF\xD8\xFF\xE0 cut short";
+    EXPECT_FALSE(eng::readPicture(dir / "text.png"));
+    EXPECT_FALSE(eng::readPicture(dir / "cut.jpg"));
+    EXPECT_FALSE(eng::readPicture(dir / "missing.png"));
+    std::filesystem::remove_all(dir);
+    eng::Log::setEcho(true);
+}
+
+} // namespace
