@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sound/SoundSystem.h"
 
 #include <SDL.h>
 
@@ -59,6 +60,13 @@ bool windowOptions(const Options& options, eng::WindowOptions& out, std::string&
         return false;
     }
     return true;
+}
+
+// The window in the background with pausing on: silence, without stopping what plays.
+void setMuted(eng::World& world, bool muted) {
+    if (eng::SoundSystem* sound = world.system<eng::SoundSystem>()) {
+        sound->setMuted(muted);
+    }
 }
 
 } // namespace
@@ -117,14 +125,14 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         }
         if (events->events.focusLost && pauseOnFocusLoss && !paused) {
             paused = true;
-            world.services().muted = true;
+            setMuted(world, true);
             eng::logInfo("window in the background: paused");
         }
         if (events->events.focusGained) {
             world.clock().focusRegained();
             if (paused) {
                 paused = false;
-                world.services().muted = false;
+                setMuted(world, false);
                 last = SDL_GetPerformanceCounter();
                 eng::logInfo("window back in front: playing");
             }

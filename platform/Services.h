@@ -6,7 +6,6 @@
 #include "platform/outside/Settings.h"
 #include "platform/outside/UrlOpener.h"
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -29,9 +28,6 @@ struct Services {
     Settings settings;
     std::unique_ptr<AdService> ads = std::make_unique<AdService>();
     std::unique_ptr<UrlOpener> urls = std::make_unique<UrlOpener>(false);
-    // Set by the window while it has lost focus with pausing on: no frames run, and the sound
-    // device plays silence (read from its own thread).
-    std::atomic<bool> muted{false};
 };
 
 // $XDG_DATA_HOME/kolvaran, else ~/.local/share/kolvaran, else ./kolvaran-data.
