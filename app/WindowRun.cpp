@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -78,16 +79,15 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         std::cerr << "kolvaran: " << error << '\n';
         return 2;
     }
-    if (!script.actions.empty()) {
-        eng::logWarning("input scripts play in --headless runs only; this one is ignored");
-    }
     std::unique_ptr<eng::Window> window = eng::Window::open(windowSettings, error);
     if (!window) {
         std::cerr << "kolvaran: " << error << " (--headless runs without a display)\n";
         return 1;
     }
     world.services().screenSize = window->drawableSize();
-    auto* events = world.addSystem<WindowEventsSystem>(*window);
+    // Window events and the script come before the user interface reads the frame's input.
+    auto* events = world.addSystemFirst<WindowEventsSystem>(*window);
+    auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
     if (!renderer->ready()) {
@@ -111,6 +111,10 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             const Uint64 now = SDL_GetPerformanceCounter();
             const double realDelta = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
+            feeder->setFrame(frame);
+            if (feeder->quitsAt(frame)) {
+                break;
+            }
             world.runFrame(realDelta);
             ++frame;
             if (frame == frames && !screenshot.empty()) {
