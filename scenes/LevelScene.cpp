@@ -115,8 +115,8 @@ void buildHud(eng::World& world, Hud& hud) {
     hud.leftStick = stick;
 
     s.swipeSprite = &ui_kit::label(world, canvas, "swipeSprite",
-                                   "Drag the stick (or use the arrow keys) to walk", {0.5f, 0.0f},
-                                   {0.0f, 280.0f}, {800.0f, 48.0f}, 30.0f)
+                                   "Drag the stick (or use the arrow keys) to walk", {0.5f, 1.0f},
+                                   {0.0f, -96.0f}, {800.0f, 48.0f}, 30.0f)
                          ->gameObject();
     s.swipeSprite->setActive(false);
 }
