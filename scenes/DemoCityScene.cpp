@@ -6,12 +6,16 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 #include "scenes/DemoOrbitCamera.h"
 #include "scenes/DemoRobotWalker.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -122,17 +126,18 @@ void buildRobot(eng::World& world, eng::GameObject* parent, const RobotMeshes& m
     walker->distance = dice.next(0.0f, 100.0f);
 }
 
-void buildHud(eng::World& world) {
+// The HUD: 20 labels in two columns, a mini-map of the city from above, and a joystick (the
+// arrow keys on desktop) that swings the camera round the city and nearer or further.
+void buildHud(eng::World& world, eng::Camera& mapCamera, DemoOrbitCamera& orbit) {
     static const std::array<const char*, 20> labels = {
         "Cash",  "Level",  "Mission", "Time",    "Targets", "Health", "Ammo",
         "Speed", "Form",   "Gun",     "Enemies", "Wrecks",  "Score",  "Best",
         "Bonus", "Streak", "Shots",   "Hits",    "FPS",     "关卡7"};
-    eng::GameObject* hud = world.createObject("HUD");
+    eng::GameObject* hud = eng::ui::createCanvas(world, "HUD");
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        eng::GameObject* o = world.createObject("label" + std::to_string(i + 1), hud);
-        auto* text = o->addComponent<eng::Text>();
-        text->text = std::string(labels[i]) + ": " + std::to_string(i * 7);
-        text->fontSize = 20.0f;
+        eng::Text* text =
+            eng::ui::createLabel(world, hud, "label" + std::to_string(i + 1),
+                                 std::string(labels[i]) + ": " + std::to_string(i * 7), 20.0f);
         text->align = eng::TextAlign::Left;
         // Two columns down the left and the right edges of the screen.
         const bool left = i < 10;
@@ -140,6 +145,17 @@ void buildHud(eng::World& world) {
         text->place({left ? 0.0f : 1.0f, 1.0f}, {left ? 110.0f : -110.0f, -30.0f - 30.0f * row},
                     {200.0f, 28.0f});
     }
+    eng::MiniMap* map =
+        eng::ui::createMiniMap(world, hud, "miniMap", {1.0f, 0.0f}, {-140.0f, 140.0f});
+    map->camera = &mapCamera;
+    eng::Joystick* stick = eng::ui::createJoystick(world, hud, "LeftJoyStick", "LeftJoyStick",
+                                                   {0.0f, 0.0f}, {150.0f, 150.0f});
+    stick->keys = eng::JoystickKeys::Arrows;
+    stick->subscribeMoved([&orbit](const std::string&, eng::Vec2 axes) {
+        orbit.degreesPerSecond = 4.0f + 40.0f * axes.x;
+        orbit.radius = std::clamp(orbit.radius - axes.y, 40.0f, 200.0f);
+    });
+    stick->subscribeEnded([&orbit](const std::string&) { orbit.degreesPerSecond = 4.0f; });
 }
 
 } // namespace
@@ -198,5 +214,5 @@ void buildDemoCityScene(eng::World& world) {
     map->farClip = 400.0f;
     map->fieldOfView = 70.0f;
 
-    buildHud(world);
+    buildHud(world, *map, *orbit);
 }
