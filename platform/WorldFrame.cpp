@@ -64,6 +64,14 @@ void World::runCallbacks(std::vector<Component*>& list, void (Component::*callba
     // Components added during the walk join in the next frame.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Components live wherever they were allocated: fetch the ones a few steps ahead
+        // while this one runs, so a long list does not wait on memory at every step.
+        if (i + 8 < count) {
+            __builtin_prefetch(list[i + 8]);
+        }
+        if (i + 4 < count) {
+            __builtin_prefetch(list[i + 4]->owner_);
+        }
         Component* c = list[i];
         if (c->activeAndEnabled_ && c->started_ && !c->destroyed_) {
             (c->*callback)();
