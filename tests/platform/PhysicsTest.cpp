@@ -672,6 +672,25 @@ TEST_F(CharacterTest, ItsOwnHitBoxesGoAlongWithoutStoppingIt) {
     EXPECT_NEAR(hit->point.z, 2.7f, 0.06f);
 }
 
+TEST_F(CharacterTest, AContactThatTakesAnotherObjectOutOfTheWorldEndsItsContactInTheSameMove) {
+    // One move meets the wall, then the ground; hearing of the wall hides the ground, whose body
+    // goes at once, so the move has no contact with it left to send.
+    struct HideOnContact : eng::Component {
+        explicit HideOnContact(GameObject* target) : hide(target) {}
+        void onContact(const eng::Contact&) override { hide->setActive(false); }
+        GameObject* hide;
+    };
+    GameObject* ground = world.find("ground");
+    box("wall", {0, 1, 1.05f}, {4, 2, 1});
+    robot->transform().setPosition({0, 0.02f, 0});
+    listen(robot);
+    robot->addComponent<HideOnContact>(ground);
+    world.flushCreation();
+    controller->move({0, -0.05f, 0.1f});
+    EXPECT_EQ(count("robot contact wall"), 1);
+    EXPECT_EQ(count("robot contact ground"), 0);
+}
+
 TEST_F(CharacterTest, ADynamicBodyBumpingIntoItIsAContactForBoth) {
     GameObject* car = ball("car", {0, 1, 5});
     car->getComponent<eng::RigidBody>()->setUseGravity(false);
