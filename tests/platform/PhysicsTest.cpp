@@ -529,6 +529,33 @@ TEST_F(PhysicsTest, TriggerStayAndExitWithTwoBodiesInOneZone) {
     EXPECT_EQ(count("zone enter carA"), 1);
 }
 
+TEST_F(PhysicsTest, AZoneHiddenByAStayCallbackEndsEachOverlapOnce) {
+    struct HideOnStay : eng::Component {
+        void onTriggerStay(GameObject& zone) override {
+            if (armed) {
+                armed = false;
+                zone.setActive(false);
+            }
+        }
+        bool armed = false;
+    };
+    GameObject* zone = box("zone", {0, 0, 0}, {4, 4, 4});
+    zone->getComponent<eng::BoxCollider>()->setTrigger(true);
+    GameObject* carA = box("carA", {-1, 0, 0}, Vec3(1.0f), Kind::Kinematic);
+    GameObject* carB = box("carB", {1, 0, 0}, Vec3(1.0f), Kind::Kinematic);
+    listen(carA);
+    listen(carB);
+    auto* hider = carA->addComponent<HideOnStay>();
+    steps(2);
+    ASSERT_EQ(count("carA enter zone"), 1);
+    ASSERT_EQ(count("carB enter zone"), 1);
+    journal.clear();
+    hider->armed = true;
+    steps(2);
+    EXPECT_EQ(count("carA exit zone"), 1);
+    EXPECT_EQ(count("carB exit zone"), 1);
+}
+
 TEST_F(PhysicsTest, ATriggerOnAChildOfABodyTellsItsOwnObjectAndTheBody) {
     GameObject* player = box("player", {0, 0, 0}, Vec3(1.0f), Kind::Kinematic);
     GameObject* checker = box("checker", {0, 0, 2}, {1, 1, 2}, Kind::Static, player);
