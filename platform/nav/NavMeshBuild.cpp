@@ -6,6 +6,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -253,6 +254,93 @@ template <class T> bool get(std::ifstream& in, T& value) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
 }
 
+// Detour trusts tile data blindly: the header's counts lay out the arrays behind it and the
+// polygons', detail meshes' and tree nodes' indices reach into those arrays. A checksum only
+// catches accidents, so a tile read from a file is held to what our builds write before Detour
+// sees it: the arrays fill the tile exactly and every index stays inside its array.
+bool tileIsSound(const unsigned char* data, std::int32_t size, const dtNavMeshParams& params) {
+    if (size < static_cast<std::int32_t>(sizeof(dtMeshHeader))) {
+        return false;
+    }
+    const auto& h = *reinterpret_cast<const dtMeshHeader*>(data);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
+        return false;
+    }
+    for (const int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount,
+                            h.detailVertCount, h.detailTriCount, h.bvNodeCount}) {
+        if (count < 0 || count > (1 << 24)) {
+            return false;
+        }
+    }
+    // Our builds make no off-mesh connections and give every polygon a detail mesh.
+    if (h.polyCount == 0 || h.polyCount > params.maxPolys || h.maxLinkCount == 0 ||
+        h.offMeshConCount != 0 || h.offMeshBase != h.polyCount ||
+        h.detailMeshCount != h.polyCount) {
+        return false;
+    }
+    for (const float f : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2],
+                          h.bvQuantFactor, h.walkableHeight, h.walkableRadius, h.walkableClimb}) {
+        if (!std::isfinite(f)) {
+            return false;
+        }
+    }
+    auto align4 = [](std::int64_t n) { return (n + 3) & ~std::int64_t{3}; };
+    const std::int64_t polys = align4(sizeof(dtMeshHeader)) + align4(12ll * h.vertCount);
+    const std::int64_t links = polys + align4(std::int64_t{sizeof(dtPoly)} * h.polyCount);
+    const std::int64_t details = links + align4(std::int64_t{sizeof(dtLink)} * h.maxLinkCount);
+    const std::int64_t detailVerts =
+        details + align4(std::int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount);
+    const std::int64_t detailTris = detailVerts + align4(12ll * h.detailVertCount);
+    const std::int64_t nodes = detailTris + align4(4ll * h.detailTriCount);
+    if (nodes + align4(std::int64_t{sizeof(dtBVNode)} * h.bvNodeCount) != size) {
+        return false;
+    }
+    const auto* poly = reinterpret_cast<const dtPoly*>(data + polys);
+    const auto* detail = reinterpret_cast<const dtPolyDetail*>(data + details);
+    const unsigned char* tris = data + detailTris;
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& p = poly[i];
+        if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3 ||
+            p.vertCount > DT_VERTS_PER_POLYGON) {
+            return false;
+        }
+        for (int j = 0; j < p.vertCount; ++j) {
+            const bool inside = (p.neis[j] & DT_EXT_LINK) || p.neis[j] <= h.polyCount;
+            if (p.verts[j] >= h.vertCount || !inside) {
+                return false;
+            }
+        }
+        const dtPolyDetail& d = detail[i];
+        if (std::int64_t{d.vertBase} + d.vertCount > h.detailVertCount ||
+            std::int64_t{d.triBase} + d.triCount > h.detailTriCount) {
+            return false;
+        }
+        for (std::uint32_t t = d.triBase; t < d.triBase + d.triCount; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                if (tris[4 * t + k] >= p.vertCount + d.vertCount) {
+                    return false;
+                }
+            }
+        }
+    }
+    const auto* node = reinterpret_cast<const dtBVNode*>(data + nodes);
+    for (int n = 0; n < h.bvNodeCount; ++n) {
+        const int i = node[n].i;
+        // A leaf names its polygon; any other node how far to skip past its subtree.
+        if (i >= 0 ? i >= h.polyCount : (i == INT_MIN || -i > h.bvNodeCount - n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool paramsAreSound(const dtNavMeshParams& p) {
+    return std::isfinite(p.orig[0]) && std::isfinite(p.orig[1]) && std::isfinite(p.orig[2]) &&
+           std::isfinite(p.tileWidth) && p.tileWidth > 0.0f && std::isfinite(p.tileHeight) &&
+           p.tileHeight > 0.0f && p.maxTiles >= 1 && p.maxTiles <= (1 << 14) && p.maxPolys >= 1 &&
+           p.maxPolys <= (1 << 22);
+}
+
 } // namespace
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
@@ -413,7 +501,7 @@ NavMeshPtr loadNavMesh(const std::filesystem::path& file, std::uint64_t hash, st
     std::int32_t count = 0;
     if (!get(in, magic) || !get(in, version) || !get(in, storedHash) || !get(in, params) ||
         !get(in, count) || magic != kCacheMagic || version != kFormatVersion ||
-        storedHash != hash || count <= 0 || count > params.maxTiles) {
+        storedHash != hash || !paramsAreSound(params) || count <= 0 || count > params.maxTiles) {
         error = "the header does not match this geometry";
         return nullptr;
     }
@@ -440,6 +528,11 @@ NavMeshPtr loadNavMesh(const std::filesystem::path& file, std::uint64_t hash, st
         if (checksum != fnv(data, static_cast<std::size_t>(size))) {
             dtFree(data);
             error = "a tile's checksum does not match";
+            return nullptr;
+        }
+        if (!tileIsSound(data, size, params)) {
+            dtFree(data);
+            error = "a tile's counts or indices do not fit its data";
             return nullptr;
         }
         if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, static_cast<dtTileRef>(ref),

@@ -305,10 +305,17 @@ std::uint32_t CharacterController::move(Vec3 motion) {
     const float dt = time().deltaTime;
     velocity_ = dt > 0.0f ? (pos - start) / dt : Vec3(0.0f);
 
-    // Contacts: onContact once when the controller begins touching another object.
+    // Contacts: onContact once when the controller begins touching another object. The proxies
+    // belong to bodies that a callback may take out of the world: copy what is sent first.
+    struct Began {
+        std::uint64_t other;
+        ObjectRef them;
+        Vec3 point;
+        Vec3 normal;
+    };
     std::vector<std::uint64_t> now;
     const std::uint64_t own = key(gameObject().handle());
-    std::vector<const Hit*> began;
+    std::vector<Began> began;
     for (const Hit& h : hits) {
         if (!h.other) {
             continue;
@@ -319,19 +326,26 @@ std::uint32_t CharacterController::move(Vec3 motion) {
         }
         now.push_back(other);
         if (std::find(touching_.begin(), touching_.end(), other) == touching_.end()) {
-            began.push_back(&h);
+            began.push_back({other, h.other->owner, h.point, h.normal});
         }
     }
     const std::vector<std::uint64_t> previous = std::exchange(touching_, now);
-    for (const Hit* h : began) {
-        const std::uint64_t other = key(h->other->ownerHandle);
-        const PairKey pair{std::min(own, other), std::max(own, other), false};
-        if (impl.inContact(pair)) {
+    // Whether an object still has something in the world (a callback may have taken it out).
+    auto inWorld = [&impl](std::uint64_t k) {
+        return impl.byOwner.contains(k) ||
+               std::any_of(impl.controllers.begin(), impl.controllers.end(),
+                           [k](const CharacterController* c) {
+                               return key(c->gameObject().handle()) == k;
+                           });
+    };
+    for (const Began& b : began) {
+        const PairKey pair{std::min(own, b.other), std::max(own, b.other), false};
+        if (!body_ || !inWorld(b.other) || impl.inContact(pair)) {
             continue;
         }
-        GameObject* them = h->other->owner.get();
-        sendContact(&gameObject(), them, h->point, h->normal, velocity_);
-        sendContact(them, &gameObject(), h->point, -h->normal, -velocity_);
+        GameObject* them = b.them.get();
+        sendContact(&gameObject(), them, b.point, b.normal, velocity_);
+        sendContact(them, &gameObject(), b.point, -b.normal, -velocity_);
     }
     return flags_;
 }

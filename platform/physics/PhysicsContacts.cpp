@@ -256,7 +256,7 @@ void PhysicsWorld::Impl::dispatchPairs() {
         }
     }
     for (const Pair& p : previous) {
-        if (p.key.trigger && !pairKeys.contains(p.key)) {
+        if (p.key.trigger && !p.gone && !pairKeys.contains(p.key)) {
             sendTriggerPair(p, TriggerEvent::Exit);
         }
     }
@@ -283,6 +283,13 @@ void PhysicsWorld::Impl::dropGone(const std::vector<std::uint64_t>& owners,
     }
     if (!dispatching) {
         std::erase_if(pairs, [](const Pair& p) { return p.gone; });
+    } else {
+        // While callbacks go out `found` holds the step before's overlaps, whose exits follow;
+        // an overlap ended here has had its exit.
+        for (Pair& q : found) {
+            q.gone = q.gone || std::any_of(exits.begin(), exits.end(),
+                                           [&](const Pair& e) { return e.key == q.key; });
+        }
     }
     // After the bookkeeping: an exit callback may itself hide or remove objects.
     for (const Pair& p : exits) {

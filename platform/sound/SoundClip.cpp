@@ -4,12 +4,21 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace eng {
 
 namespace {
+
+// The header decides how much room conversion takes: a tiny file claiming a rate of a few hertz
+// would be resampled into gigabytes. Clips stay within rates real files use and within about
+// twelve minutes once converted.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 384000;
+constexpr std::uint64_t kMostConvertedBytes = 256ull << 20;
 
 SoundClipRef failed(const std::filesystem::path& file, std::string name, const std::string& why) {
     logWarning("sound \"" + name + "\": cannot load " + file.string() + " (" + why +
@@ -41,6 +50,11 @@ SoundClipRef loadWavClip(const std::filesystem::path& file, std::string name) {
         SDL_FreeWAV(data);
         return failed(file, std::move(name), "no samples");
     }
+    if (spec.freq < kLowestRate || spec.freq > kHighestRate) {
+        SDL_FreeWAV(data);
+        return failed(file, std::move(name),
+                      "a sample rate of " + std::to_string(spec.freq) + " Hz is out of range");
+    }
     const Uint32 sourceFrames = bytes / static_cast<Uint32>(frameBytes);
 
     SDL_AudioCVT cvt;
@@ -51,6 +65,11 @@ SoundClipRef loadWavClip(const std::filesystem::path& file, std::string name) {
     }
     // The conversion works in place and may need more room than the source takes.
     const Uint32 usedBytes = sourceFrames * static_cast<Uint32>(frameBytes);
+    if (static_cast<std::uint64_t>(usedBytes) * static_cast<std::uint64_t>(cvt.len_mult) >
+        kMostConvertedBytes) {
+        SDL_FreeWAV(data);
+        return failed(file, std::move(name), "too long to convert");
+    }
     std::vector<Uint8> buffer(static_cast<std::size_t>(usedBytes) * cvt.len_mult);
     std::memcpy(buffer.data(), data, usedBytes);
     SDL_FreeWAV(data);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <unistd.h>
 
@@ -226,6 +227,70 @@ TEST_F(NavigationTest, MeshIsCachedByGeometryAndADamagedCacheIsRebuilt) {
     EXPECT_FALSE(third.loadedFromCache());
     EXPECT_TRUE(logged("is unusable"));
     EXPECT_EQ(third.findPath({0, 0, -5}, {0, 0, 5}), first.findPath({0, 0, -5}, {0, 0, 5}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(NavigationTest, ACacheWhoseTileCountsOrIndicesLieIsRebuilt) {
+    // Someone rewrote the first tile and its checksum with it: the checksum holds, but the tile's
+    // counts or indices no longer fit its data.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kolvaran-nav-lies-" + std::to_string(::getpid()));
+    const TriangleMesh geometry = floorWithWall();
+    // The first tile's data follows the file header and its record (reference and size).
+    constexpr std::streamoff kSize = 4 + 4 + 8 + 28 + 4 + 8;
+    constexpr std::streamoff kData = kSize + 4;
+    auto readInt = [](std::fstream& f, std::streamoff at) {
+        std::int32_t v = 0;
+        f.seekg(at);
+        f.read(reinterpret_cast<char*>(&v), sizeof v);
+        return v;
+    };
+    auto writeInt = [](std::fstream& f, std::streamoff at, std::int32_t v) {
+        f.seekp(at);
+        f.write(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    struct Lie {
+        const char* what;
+        std::function<void(std::fstream&)> tell;
+    };
+    const std::vector<Lie> lies = {
+        {"many more links than the tile holds",
+         [&](std::fstream& f) { writeInt(f, kData + 32, 1 << 24); }},
+        {"more vertices than the tile holds",
+         [&](std::fstream& f) { writeInt(f, kData + 28, readInt(f, kData + 28) + 1000); }},
+        {"a polygon corner past the vertices",
+         [&](std::fstream& f) {
+             const std::int32_t vertCount = readInt(f, kData + 28);
+             writeInt(f, kData + 100 + 12 * vertCount + 4, 0xfff0);
+         }},
+    };
+    for (const Lie& lie : lies) {
+        SCOPED_TRACE(lie.what);
+        std::filesystem::remove_all(dir);
+        Navigation first(dir);
+        ASSERT_TRUE(first.build(geometry));
+        const auto file = first.cacheFile(geometry, {});
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            const std::int32_t size = readInt(f, kSize);
+            lie.tell(f);
+            std::vector<unsigned char> data(static_cast<std::size_t>(size));
+            f.seekg(kData);
+            f.read(reinterpret_cast<char*>(data.data()), size);
+            std::uint64_t checksum = 14695981039346656037ull; // FNV-1a, as the cache writes it
+            for (unsigned char b : data) {
+                checksum = (checksum ^ b) * 1099511628211ull;
+            }
+            f.seekp(kData + size);
+            f.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+        }
+        Log::clearLines();
+        Navigation second(dir);
+        ASSERT_TRUE(second.build(geometry));
+        EXPECT_FALSE(second.loadedFromCache());
+        EXPECT_TRUE(logged("is unusable (a tile's counts or indices do not fit its data)"));
+        EXPECT_EQ(second.findPath({0, 0, -5}, {0, 0, 5}), first.findPath({0, 0, -5}, {0, 0, 5}));
+    }
     std::filesystem::remove_all(dir);
 }
 

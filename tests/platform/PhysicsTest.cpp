@@ -529,6 +529,33 @@ TEST_F(PhysicsTest, TriggerStayAndExitWithTwoBodiesInOneZone) {
     EXPECT_EQ(count("zone enter carA"), 1);
 }
 
+TEST_F(PhysicsTest, AZoneHiddenByAStayCallbackEndsEachOverlapOnce) {
+    struct HideOnStay : eng::Component {
+        void onTriggerStay(GameObject& zone) override {
+            if (armed) {
+                armed = false;
+                zone.setActive(false);
+            }
+        }
+        bool armed = false;
+    };
+    GameObject* zone = box("zone", {0, 0, 0}, {4, 4, 4});
+    zone->getComponent<eng::BoxCollider>()->setTrigger(true);
+    GameObject* carA = box("carA", {-1, 0, 0}, Vec3(1.0f), Kind::Kinematic);
+    GameObject* carB = box("carB", {1, 0, 0}, Vec3(1.0f), Kind::Kinematic);
+    listen(carA);
+    listen(carB);
+    auto* hider = carA->addComponent<HideOnStay>();
+    steps(2);
+    ASSERT_EQ(count("carA enter zone"), 1);
+    ASSERT_EQ(count("carB enter zone"), 1);
+    journal.clear();
+    hider->armed = true;
+    steps(2);
+    EXPECT_EQ(count("carA exit zone"), 1);
+    EXPECT_EQ(count("carB exit zone"), 1);
+}
+
 TEST_F(PhysicsTest, ATriggerOnAChildOfABodyTellsItsOwnObjectAndTheBody) {
     GameObject* player = box("player", {0, 0, 0}, Vec3(1.0f), Kind::Kinematic);
     GameObject* checker = box("checker", {0, 0, 2}, {1, 1, 2}, Kind::Static, player);
@@ -670,6 +697,25 @@ TEST_F(CharacterTest, ItsOwnHitBoxesGoAlongWithoutStoppingIt) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, chest); // a collider without a body reports its own object
     EXPECT_NEAR(hit->point.z, 2.7f, 0.06f);
+}
+
+TEST_F(CharacterTest, AContactThatTakesAnotherObjectOutOfTheWorldEndsItsContactInTheSameMove) {
+    // One move meets the wall, then the ground; hearing of the wall hides the ground, whose body
+    // goes at once, so the move has no contact with it left to send.
+    struct HideOnContact : eng::Component {
+        explicit HideOnContact(GameObject* target) : hide(target) {}
+        void onContact(const eng::Contact&) override { hide->setActive(false); }
+        GameObject* hide;
+    };
+    GameObject* ground = world.find("ground");
+    box("wall", {0, 1, 1.05f}, {4, 2, 1});
+    robot->transform().setPosition({0, 0.02f, 0});
+    listen(robot);
+    robot->addComponent<HideOnContact>(ground);
+    world.flushCreation();
+    controller->move({0, -0.05f, 0.1f});
+    EXPECT_EQ(count("robot contact wall"), 1);
+    EXPECT_EQ(count("robot contact ground"), 0);
 }
 
 TEST_F(CharacterTest, ADynamicBodyBumpingIntoItIsAContactForBoth) {

@@ -168,6 +168,25 @@ TEST_F(SoundTest, MissingOrBrokenClipLogsOnceAndIsSilent) {
     EXPECT_EQ(sound->activeVoices(), 0);
 }
 
+TEST_F(SoundTest, AHeaderThatWouldBlowUpInConversionIsRefused) {
+    // A thousand bytes at 1 Hz would be over a quarter of an hour once at the mixer's rate, and a
+    // few more bytes would ask for gigabytes; 12.5 minutes at 1 kHz take over 256 MB converted.
+    struct Case {
+        const char* name;
+        WavFormat format;
+        int frames;
+    };
+    const Case cases[] = {{"slow", {1, 1, 8}, 1000}, {"long", {1000, 1, 8}, 750000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWav(root / "sounds" / (std::string(c.name) + ".wav"), c.format, c.frames);
+        const SoundClipRef clip = sound->clip(c.name);
+        EXPECT_EQ(clip->length, 0.0);
+        EXPECT_EQ(clip->frames(), 0u);
+        EXPECT_EQ(linesContaining(std::string("sound \"") + c.name + "\": cannot load"), 1);
+    }
+}
+
 TEST_F(SoundTest, ClipEndsAfterItsLengthInRealTime) {
     player->setClip("tick");
     EXPECT_NEAR(player->clipLength(), 0.1, 1e-9);
