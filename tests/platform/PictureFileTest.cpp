@@ -34,6 +34,7 @@ TEST(PngFile, RoundTripsPixelsAndRefusesBadFiles) {
 } // namespace
 
 #include "platform/render/PictureFile.h"
+#include "platform/render/TextureCache.h"
 
 #include <turbojpeg.h>
 
@@ -81,6 +82,28 @@ TEST(PictureFile, ReadsJpegAndPngByTheirBytesNotTheirNames) {
     EXPECT_FALSE(eng::readPicture(dir / "missing.png"));
     std::filesystem::remove_all(dir);
     eng::Log::setEcho(true);
+}
+
+TEST(PictureFile, NamesResolveUnderTheAssetsFolderInOrder) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kolvaran-resolve-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "pictures");
+    for (const char* file : {"pictures/photo.jpg", "pictures/icon.png", "icon.png", "logo.png",
+                             "pictures/both.png", "pictures/both.jpg"}) {
+        std::ofstream(dir / file) << "x";
+    }
+    struct Case {
+        std::string name;
+        std::filesystem::path found; // empty: none
+    };
+    for (const Case& c :
+         {Case{"photo", dir / "pictures/photo.jpg"}, Case{"icon", dir / "pictures/icon.png"},
+          Case{"logo", dir / "logo.png"}, Case{"both", dir / "pictures/both.png"},
+          Case{"pictures/photo.jpg", dir / "pictures/photo.jpg"},
+          Case{(dir / "logo.png").string(), dir / "logo.png"}, Case{"nothing", {}}}) {
+        EXPECT_EQ(eng::TextureCache::resolve(dir, c.name), c.found) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
