@@ -113,6 +113,9 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             last = now;
             feeder->setFrame(frame);
             if (feeder->quitsAt(frame)) {
+                // Play the actions before the quit (a dump at the same frame), then stop.
+                world.input().beginFrame();
+                feeder->beginFrame(world);
                 break;
             }
             world.runFrame(realDelta);
