@@ -93,6 +93,12 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     if (!renderer->ready()) {
         eng::logError("the renderer could not start: the window stays blank");
     }
+    // However the run ends, an internal error included, the GL objects go while the context
+    // still exists: the world, and the renderer with it, outlives the window.
+    struct ReleaseGpu {
+        eng::Renderer* renderer;
+        ~ReleaseGpu() { renderer->releaseGpu(); }
+    } releaseGpu{renderer};
 
     // A run of a set number of frames is a measured or scripted one: it never waits.
     const bool pauseOnFocusLoss =
@@ -113,6 +119,9 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             last = now;
             feeder->setFrame(frame);
             if (feeder->quitsAt(frame)) {
+                // Play the actions before the quit (a dump at the same frame), then stop.
+                world.input().beginFrame();
+                feeder->beginFrame(world);
                 break;
             }
             world.runFrame(realDelta);
@@ -143,7 +152,6 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         }
         events->events = {};
     }
-    renderer->releaseGpu(); // while the GL context still exists
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -19,6 +20,12 @@ std::optional<RgbaImage> decodeJpeg(const std::filesystem::path& file,
     if (tjDecompressHeader3(decoder, bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
                             &height, &subsampling, &colourspace) == 0 &&
         width > 0 && height > 0) {
+        if (width > kMaxPictureSide || height > kMaxPictureSide) {
+            logError("picture " + file.string() + " is too large: " + std::to_string(width) +
+                     " x " + std::to_string(height));
+            tjDestroy(decoder);
+            return std::nullopt;
+        }
         RgbaImage image{width, height,
                         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
         if (tjDecompress2(decoder, bytes.data(), static_cast<unsigned long>(bytes.size()),

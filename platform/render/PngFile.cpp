@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 
 namespace eng {
 
@@ -14,6 +15,12 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) {
         logError("picture " + file.string() + " cannot be read: " + image.message);
+        return std::nullopt;
+    }
+    if (image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
+        logError("picture " + file.string() + " is too large: " + std::to_string(image.width) +
+                 " x " + std::to_string(image.height));
+        png_image_free(&image);
         return std::nullopt;
     }
     image.format = PNG_FORMAT_RGBA;

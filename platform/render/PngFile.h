@@ -13,7 +13,12 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// Reads a PNG of any colour type as RGBA; nullopt (with a log line) when it cannot.
+// The longest side a picture may have: what GL textures take on desktops, and a bound on what
+// a damaged or hostile header can make us allocate.
+constexpr int kMaxPictureSide = 16384;
+
+// Reads a PNG of any colour type as RGBA; nullopt (with a log line) when it cannot or when a
+// side is longer than kMaxPictureSide.
 std::optional<RgbaImage> readPng(const std::filesystem::path& file);
 // Writes RGBA as PNG; false (with a log line) when it cannot.
 bool writePng(const std::filesystem::path& file, const RgbaImage& image);

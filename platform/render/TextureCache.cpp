@@ -52,7 +52,7 @@ std::filesystem::path TextureCache::resolve(const std::filesystem::path& assetsD
     std::error_code ec;
     for (const std::filesystem::path& p :
          {assetsDir / name, assetsDir / "pictures" / (name + ".png"),
-          assetsDir / (name + ".png")}) {
+          assetsDir / "pictures" / (name + ".jpg"), assetsDir / (name + ".png")}) {
         if (std::filesystem::is_regular_file(p, ec)) {
             return p;
         }

@@ -98,7 +98,7 @@ void UiLayout::layoutObject(const GameObject& object, const Frame& parent, const
     }
 }
 
-void UiLayout::layoutRow(const GameObject& content, const ScrollContext& context, UiRect clip) {
+void UiLayout::layoutRow(const GameObject& content, ScrollContext context, UiRect clip) {
     if (!content.activeInHierarchy() || content.isBeingRemoved()) {
         return;
     }

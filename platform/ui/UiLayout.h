@@ -83,7 +83,8 @@ private:
 
     void layoutObject(const GameObject& object, const Frame& parent, const Frame* placed,
                       UiRect clip);
-    void layoutRow(const GameObject& content, const ScrollContext& context, UiRect clip);
+    // `context` by value: a scroll view inside the row pushes onto scrolls_, which may move it.
+    void layoutRow(const GameObject& content, ScrollContext context, UiRect clip);
     UiRect toPixels(const Frame& f) const;
     static Frame place(const UiElement& e, const Frame& parent);
 

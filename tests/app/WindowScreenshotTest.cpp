@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -87,6 +88,25 @@ TEST(WindowOptions, BadWindowOptionsAreRefusedBeforeAWindowOpens) {
         EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
         EXPECT_NE(r.output.find("kolvaran: --"), std::string::npos) << r.output;
     }
+}
+
+TEST(WindowScript, ActionsBeforeAQuitInTheSameFramePlay) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("kolvaran-window-script-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "quit.txt";
+    std::ofstream(script) << "at 3 dump " << (dir / "last.json").string() << "\nat 3 quit\n";
+    const CommandResult r =
+        runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
+                   "640x480x24' " +
+                   std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string() +
+                   " --width 320 --height 240 --script " + script.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "last.json")) << "the dump of the quit frame: " << r.output;
+    fs::remove_all(dir);
 }
 
 } // namespace

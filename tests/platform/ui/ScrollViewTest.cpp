@@ -124,3 +124,28 @@ TEST_F(ScrollViewTest, SwipingTheRowScrollsItAndPressesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, AScrollViewInsideTheRowLaysBothRowsOut) {
+    // A second strip as an entry of the row: laying it out pushes its own scroll view while
+    // the outer row is still being placed.
+    eng::ScrollView* inner = nullptr;
+    eng::Image* innerIcon = nullptr;
+    eng::Image* after = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        inner = ui::createScrollView(world, view->content.get(), "Inner", {0, 0}, {0, 0},
+                                     {100.0f, 80.0f});
+        innerIcon = ui::createImage(world, inner->content.get(), "innerIcon", Vec4(1.0f));
+        innerIcon->place({0, 0}, {0, 0}, {30.0f, 30.0f});
+        after = ui::createImage(world, view->content.get(), "after", Vec4(1.0f));
+        after->place({0, 0}, {0, 0}, {100.0f, 80.0f});
+    }
+    frames(1);
+    EXPECT_FLOAT_EQ(rectOf(*inner).min.x, 990.0f); // after five entries 100 wide, 10 apart
+    EXPECT_FLOAT_EQ(rectOf(*innerIcon).min.x, 990.0f);
+    EXPECT_FLOAT_EQ(rectOf(*after).min.x, 1100.0f);
+}
+
+} // namespace
