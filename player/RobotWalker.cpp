@@ -51,20 +51,21 @@ void RobotWalker::update() {
         transform().setRotation(eng::rotateTowards(transform().rotation(), facing, turnSpeed * dt));
     }
     speed_ = glm::length(move);
-    if (animator_) {
+    if (eng::Animator* animator = animator_.get()) {
         // The walk blends in with the stick; the robot always walks the way it faces.
-        animator_->setFloat("vertical",
-                            2.0f * std::min(1.0f, glm::length(stick_)) * (canWalk ? 1.0f : 0.0f),
-                            0.1f, dt);
+        animator->setFloat("vertical",
+                           2.0f * std::min(1.0f, glm::length(stick_)) * (canWalk ? 1.0f : 0.0f),
+                           0.1f, dt);
     }
-    if (!controller_) {
+    eng::CharacterController* controller = controller_.get();
+    if (!controller) {
         transform().setPosition(transform().position() + move * dt);
         return;
     }
-    fallSpeed_ = controller_->isGrounded() ? 0.0f : fallSpeed_ + gravity * dt;
-    controller_->move((move - eng::Vec3(0.0f, fallSpeed_, 0.0f)) * dt);
+    fallSpeed_ = controller->isGrounded() ? 0.0f : fallSpeed_ + gravity * dt;
+    controller->move((move - eng::Vec3(0.0f, fallSpeed_, 0.0f)) * dt);
 }
 
 void RobotWalker::inspect(eng::Inspector& out) const {
-    out.field("walkSpeed", static_cast<double>(speed_));
+    out.field("speed", static_cast<double>(speed_));
 }

@@ -35,6 +35,6 @@ private:
     float fallSpeed_ = 0.0f;
     float speed_ = 0.0f;
     int movedId_ = -1, endedId_ = -1;
-    eng::CharacterController* controller_ = nullptr;
-    eng::Animator* animator_ = nullptr;
+    eng::Ref<eng::CharacterController> controller_;
+    eng::Ref<eng::Animator> animator_;
 };
