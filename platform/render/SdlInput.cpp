@@ -256,8 +256,17 @@ void SdlInput::handle(const SDL_Event& e, Input& input, Vec2 pixelScale, Vec2 dr
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
             controllerId_ = -1;
-            releaseAll(input);
-            input.gamepad().connected = false;
+            // Only what the controller held lets go; the keyboard and the mouse keep theirs.
+            Gamepad& pad = input.gamepad();
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+                if (const auto button = gamepadButton(static_cast<std::uint8_t>(b));
+                    button && pad.held(*button)) {
+                    controllerButton(input, static_cast<std::uint8_t>(b), false);
+                }
+            }
+            pad.leftStick = pad.rightStick = Vec2(0.0f);
+            updateArrows(input);
+            pad.connected = false;
             logInfo("game controller removed");
         }
         break;
