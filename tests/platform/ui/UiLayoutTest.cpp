@@ -122,6 +122,31 @@ TEST_F(UiLayoutTest, PressInsideAButtonRunsItsActionsOnceAndOutsideNothing) {
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
 }
 
+TEST_F(UiLayoutTest, AHoldActionThatAsksForTheLayoutLeavesThePressIntact) {
+    eng::Button* throttle = nullptr;
+    build([&] {
+        throttle = ui::createButton(world, canvas(), "throttle", "Go", {0.5f, 0.5f}, {0, 0});
+    });
+    int clicks = 0;
+    throttle->then([&] { ++clicks; });
+    // Going down shows a row of gauges and asks the interface about them at once: the layout
+    // is built again, bigger, while the press that went down is still being taken.
+    throttle->onPointerDown.push_back([&] {
+        for (int i = 0; i < 64; ++i) {
+            ui::createImage(world, canvas(), "gauge" + std::to_string(i), Vec4(1.0f))
+                ->place({0.0f, 0.0f}, {20.0f * float(i), 20.0f}, {10.0f, 10.0f});
+        }
+        EXPECT_FALSE(ui->pointerOverUi(world, {1270.0f, 10.0f}));
+    });
+    const Vec2 centre = centreOf(*throttle->gameObject().getComponent<eng::UiElement>());
+    pointer(centre, eng::PointerPhase::Down);
+    frames(1);
+    EXPECT_TRUE(throttle->held());
+    pointer(centre, eng::PointerPhase::Up);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiLayoutTest, DisabledButtonDoesNothingAndStillCoversWhatLiesBehind) {
     int behind = 0, front = 0, downs = 0;
     eng::Button* top = nullptr;
