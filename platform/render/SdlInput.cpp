@@ -182,14 +182,17 @@ void SdlInput::releaseAll(Input& input) {
             input.keyEvent(static_cast<Key>(k), false);
         }
     }
+    // Nobody lifted a finger: the pointers let go far off the window, so the button a finger
+    // rests on is released without being pressed.
+    const Vec2 nowhere{-1e6f, -1e6f};
     for (std::size_t i = 0; i < fingers_.size(); ++i) {
         if (fingers_[i] != -1) {
-            input.pointerEvent({static_cast<int>(i), input.pointerPosition(), PointerPhase::Up});
+            input.pointerEvent({static_cast<int>(i), nowhere, PointerPhase::Up});
             fingers_[i] = -1;
         }
     }
     if (input.pointerHeld()) {
-        input.pointerEvent({0, input.pointerPosition(), PointerPhase::Up});
+        input.pointerEvent({0, nowhere, PointerPhase::Up});
     }
     input.gamepad().releaseAll();
     arrowsHeld_.reset();
