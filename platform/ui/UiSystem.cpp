@@ -332,11 +332,19 @@ void UiSystem::driveJoysticks(World& world) {
         it = stale ? captures_.erase(it) : std::next(it);
     }
 
-    // Keys hold a stick only while no touch or script holds it.
+    // Keys hold a stick only while no touch or script holds it. The sticks are gathered first:
+    // a move-ended subscriber may ask for the layout again, which rebuilds it.
     const Vec2 arrows = arrowAxes(world.input());
+    std::vector<Ref<Joystick>> keyed;
     for (const UiNode& n : layout_.nodes()) {
         auto* j = dynamic_cast<Joystick*>(n.element);
-        if (!j || j->keys != JoystickKeys::Arrows || !j->enabled() || !j->activated) {
+        if (j && j->keys == JoystickKeys::Arrows && j->enabled() && j->activated) {
+            keyed.emplace_back(j);
+        }
+    }
+    for (const Ref<Joystick>& ref : keyed) {
+        Joystick* j = ref.get();
+        if (!j) {
             continue;
         }
         Drive* drive = driveOf(*j);
