@@ -27,6 +27,7 @@ public:
 
     const GpuMesh& get(const MeshPtr& mesh);
     void sweep(); // frees the copies of meshes that are gone
+    std::size_t size() const { return entries_.size(); }
 
 private:
     struct Entry {

@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -50,6 +51,7 @@ struct Renderer::Gpu {
     std::vector<Camera*> cameras;
     std::vector<std::pair<float, const DrawItem*>> order; // this camera's, near to far
     long frames = 0;
+    bool sweepAfterLoad = false;
     Vec2 lastWindow{1.0f};
 
     explicit Gpu(const RendererSettings& s)
@@ -233,8 +235,9 @@ void Renderer::releaseGpu() {
 }
 
 void Renderer::sceneUnloading(World&) {
+    // The scene's objects still hold their meshes now; they are gone by the next frame.
     if (gpu_) {
-        gpu_->meshes.sweep();
+        gpu_->sweepAfterLoad = true;
     }
 }
 
@@ -253,7 +256,7 @@ void Renderer::render(World& world) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    if (++g.frames % kSweepEveryFrames == 0) {
+    if (++g.frames % kSweepEveryFrames == 0 || std::exchange(g.sweepAfterLoad, false)) {
         g.meshes.sweep();
     }
     g.collect(world);
@@ -299,6 +302,7 @@ void Renderer::render(World& world) {
         g.stats.uiQuads = static_cast<int>(list.quads.size());
         g.stats.drawCalls += g.ui.draw(list, window, g.textures);
     }
+    g.stats.meshes = static_cast<int>(g.meshes.size());
 }
 
 RgbaImage Renderer::readPixels() const {

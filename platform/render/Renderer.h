@@ -22,6 +22,7 @@ struct RenderStats {
     long triangles = 0;
     int particles = 0;
     int uiQuads = 0;
+    int meshes = 0; // meshes held on the GPU after the frame
 };
 
 // Draws the world with OpenGL in its render hook: every shown camera in order of depth (those

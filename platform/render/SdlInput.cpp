@@ -182,14 +182,17 @@ void SdlInput::releaseAll(Input& input) {
             input.keyEvent(static_cast<Key>(k), false);
         }
     }
+    // Nobody lifted a finger: the pointers let go far off the window, so the button a finger
+    // rests on is released without being pressed.
+    const Vec2 nowhere{-1e6f, -1e6f};
     for (std::size_t i = 0; i < fingers_.size(); ++i) {
         if (fingers_[i] != -1) {
-            input.pointerEvent({static_cast<int>(i), input.pointerPosition(), PointerPhase::Up});
+            input.pointerEvent({static_cast<int>(i), nowhere, PointerPhase::Up});
             fingers_[i] = -1;
         }
     }
     if (input.pointerHeld()) {
-        input.pointerEvent({0, input.pointerPosition(), PointerPhase::Up});
+        input.pointerEvent({0, nowhere, PointerPhase::Up});
     }
     input.gamepad().releaseAll();
     arrowsHeld_.reset();
@@ -256,8 +259,17 @@ void SdlInput::handle(const SDL_Event& e, Input& input, Vec2 pixelScale, Vec2 dr
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
             controllerId_ = -1;
-            releaseAll(input);
-            input.gamepad().connected = false;
+            // Only what the controller held lets go; the keyboard and the mouse keep theirs.
+            Gamepad& pad = input.gamepad();
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+                if (const auto button = gamepadButton(static_cast<std::uint8_t>(b));
+                    button && pad.held(*button)) {
+                    controllerButton(input, static_cast<std::uint8_t>(b), false);
+                }
+            }
+            pad.leftStick = pad.rightStick = Vec2(0.0f);
+            updateArrows(input);
+            pad.connected = false;
             logInfo("game controller removed");
         }
         break;

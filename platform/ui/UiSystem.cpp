@@ -127,7 +127,9 @@ void UiSystem::pointerDown(World& world, const PointerEvent& e) {
         pickScene(world, e.position);
         return;
     }
-    const UiPointerTarget target = UiLayout::targetOf(*hit->element);
+    // Copied: a button's onPointerDown actions may ask for the layout again, which rebuilds it.
+    const UiNode node = *hit;
+    const UiPointerTarget target = UiLayout::targetOf(*node.element);
     Capture capture;
     if (target.button) {
         // A button that cannot be pressed still takes the press, so nothing behind it reacts.
@@ -153,10 +155,10 @@ void UiSystem::pointerDown(World& world, const PointerEvent& e) {
     } else if (target.scrollbar) {
         capture.kind = Hold::Scrollbar;
         capture.scrollbar = target.scrollbar;
-        target.scrollbar->setValue(scrollValueAt(hit->rect, e.position.x));
+        target.scrollbar->setValue(scrollValueAt(node.rect, e.position.x));
     }
     if (!target.joystick && !target.scrollbar) {
-        if (ScrollView* view = UiLayout::scrollViewOf(*hit->element); view && view->scrollbar) {
+        if (ScrollView* view = UiLayout::scrollViewOf(*node.element); view && view->scrollbar) {
             capture.row = view;
             capture.start = capture.last = e.position;
             if (capture.kind == Hold::None) {
@@ -330,11 +332,19 @@ void UiSystem::driveJoysticks(World& world) {
         it = stale ? captures_.erase(it) : std::next(it);
     }
 
-    // Keys hold a stick only while no touch or script holds it.
+    // Keys hold a stick only while no touch or script holds it. The sticks are gathered first:
+    // a move-ended subscriber may ask for the layout again, which rebuilds it.
     const Vec2 arrows = arrowAxes(world.input());
+    std::vector<Ref<Joystick>> keyed;
     for (const UiNode& n : layout_.nodes()) {
         auto* j = dynamic_cast<Joystick*>(n.element);
-        if (!j || j->keys != JoystickKeys::Arrows || !j->enabled() || !j->activated) {
+        if (j && j->keys == JoystickKeys::Arrows && j->enabled() && j->activated) {
+            keyed.emplace_back(j);
+        }
+    }
+    for (const Ref<Joystick>& ref : keyed) {
+        Joystick* j = ref.get();
+        if (!j) {
             continue;
         }
         Drive* drive = driveOf(*j);

@@ -224,4 +224,49 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     renderer->releaseGpu();
 }
 
+TEST(Renderer, FreesTheMeshesOfAnUnloadedSceneAtTheSceneChange) {
+    if (!std::getenv(kInsideXvfb)) {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+        }
+        std::string output;
+        EXPECT_TRUE(
+            rerunUnderXvfb("Renderer.FreesTheMeshesOfAnUnloadedSceneAtTheSceneChange", output))
+            << output;
+        return;
+    }
+    eng::Log::setEcho(false);
+    eng::WindowOptions options;
+    options.width = 160;
+    options.height = 120;
+    options.vsync = false;
+    std::string error;
+    auto window = eng::Window::open(options, error);
+    ASSERT_TRUE(window) << error;
+
+    eng::World world;
+    world.services().screenSize = window->drawableSize();
+    auto* renderer = world.addSystem<eng::Renderer>(eng::RendererSettings{});
+    auto boxes = [](int count) {
+        return [count](eng::World& w) {
+            w.createObject("MainCamera")->addComponent<eng::Camera>();
+            for (int i = 0; i < count; ++i) {
+                eng::GameObject* box = w.createObject("box" + std::to_string(i));
+                box->transform().setPosition({float(i) - 1.0f, 0.0f, 8.0f});
+                box->addComponent<eng::MeshRenderer>(eng::share(eng::boxMesh(eng::Vec3(0.5f))),
+                                                     eng::Vec4(1.0f));
+            }
+        };
+    };
+    world.setSceneTable({{"three", boxes(3)}, {"one", boxes(1)}});
+    world.loadSceneNow(0);
+    world.runFrame(1.0 / 60.0);
+    EXPECT_EQ(renderer->stats().meshes, 3);
+    world.loadScene(1); // after this frame
+    world.runFrame(1.0 / 60.0);
+    world.runFrame(1.0 / 60.0);
+    EXPECT_EQ(renderer->stats().meshes, 1) << "the first scene's meshes are gone from the GPU";
+    renderer->releaseGpu();
+}
+
 } // namespace

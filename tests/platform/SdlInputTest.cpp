@@ -113,4 +113,47 @@ TEST_F(SdlInputTest, EachFingerKeepsItsPointerUntilLifted) {
     EXPECT_EQ(input.pointerEvents().size(), 2u) << "a finger never put down is ignored";
 }
 
+TEST_F(SdlInputTest, UnpluggingTheControllerLetsGoOfItsButtonsOnly) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            send(e);
+        }
+    };
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pump();
+    ASSERT_TRUE(input.gamepad().connected);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    pump();
+    EXPECT_TRUE(input.getKey(eng::Key::Left)) << "the d-pad holds the arrow";
+    EXPECT_GT(input.gamepad().rightStick.x, 0.9f);
+
+    // The player drives with the keyboard and holds the mouse on a button.
+    send(key(SDLK_UP, true));
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    send(mouse);
+    input.beginFrame();
+
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_FALSE(input.gamepad().connected);
+    EXPECT_FALSE(input.getKey(eng::Key::Left));
+    EXPECT_FALSE(input.gamepad().held(eng::GamepadButton::DpadLeft));
+    EXPECT_EQ(input.gamepad().rightStick, eng::Vec2(0.0f));
+    EXPECT_TRUE(input.getKey(eng::Key::Up)) << "a key still held on the keyboard";
+    EXPECT_TRUE(input.pointerHeld());
+    for (const eng::PointerEvent& e : input.pointerEvents()) {
+        EXPECT_NE(e.phase, eng::PointerPhase::Up) << "the mouse was not let go";
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 } // namespace

@@ -119,6 +119,33 @@ TEST_F(JoystickTest, ArrowKeysDriveTheStickBoundToThem) {
     EXPECT_EQ(take(), (std::vector<Event>{{"ended", "LeftJoyStick"}}));
 }
 
+TEST_F(JoystickTest, AnEndedSubscriberThatAsksForTheLayoutLeavesTheKeyPassIntact) {
+    stick->keys = eng::JoystickKeys::Arrows;
+    eng::Joystick* second = nullptr;
+    build([&] {
+        second = ui::createJoystick(world, canvas(), "heliStick", "HeliRightJoyStick", {1.0f, 0.0f},
+                                    {-200.0f, 200.0f});
+    });
+    second->keys = eng::JoystickKeys::Arrows;
+    subscribe(*second);
+    // Letting go shows a row of hints and asks the interface about them at once: the layout is
+    // built again, bigger, while the keys are still being handed to the sticks.
+    stick->subscribeEnded([&](const std::string&) {
+        for (int i = 0; i < 64; ++i) {
+            ui::createImage(world, canvas(), "hint" + std::to_string(i), eng::Vec4(1.0f))
+                ->place({0.0f, 1.0f}, {20.0f * float(i), -20.0f}, {10.0f, 10.0f});
+        }
+        EXPECT_FALSE(ui->pointerOverUi(world, {640.0f, 360.0f}));
+    });
+    world.input().keyEvent(eng::Key::Up, true);
+    frames(1);
+    take();
+    world.input().keyEvent(eng::Key::Up, false);
+    frames(1);
+    EXPECT_EQ(take(),
+              (std::vector<Event>{{"ended", "LeftJoyStick"}, {"ended", "HeliRightJoyStick"}}));
+}
+
 TEST_F(JoystickTest, ScriptHoldsTheStickUntilItsEnd) {
     // As the script runner does it: at the start of a frame.
     input->actions.push_back(

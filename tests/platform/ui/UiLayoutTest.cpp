@@ -1,5 +1,8 @@
 // Layout of the canvas at different window sizes, and what a pointer press reaches.
+#include "platform/render/SdlInput.h"
 #include "tests/platform/ui/UiFixture.h"
+
+#include <SDL.h>
 
 using eng::Vec2;
 using eng::Vec4;
@@ -120,6 +123,67 @@ TEST_F(UiLayoutTest, PressInsideAButtonRunsItsActionsOnceAndOutsideNothing) {
     frames(1);
     EXPECT_FALSE(play->held());
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(UiLayoutTest, AHoldActionThatAsksForTheLayoutLeavesThePressIntact) {
+    eng::Button* throttle = nullptr;
+    build([&] {
+        throttle = ui::createButton(world, canvas(), "throttle", "Go", {0.5f, 0.5f}, {0, 0});
+    });
+    int clicks = 0;
+    throttle->then([&] { ++clicks; });
+    // Going down shows a row of gauges and asks the interface about them at once: the layout
+    // is built again, bigger, while the press that went down is still being taken.
+    throttle->onPointerDown.push_back([&] {
+        for (int i = 0; i < 64; ++i) {
+            ui::createImage(world, canvas(), "gauge" + std::to_string(i), Vec4(1.0f))
+                ->place({0.0f, 0.0f}, {20.0f * float(i), 20.0f}, {10.0f, 10.0f});
+        }
+        EXPECT_FALSE(ui->pointerOverUi(world, {1270.0f, 10.0f}));
+    });
+    const Vec2 centre = centreOf(*throttle->gameObject().getComponent<eng::UiElement>());
+    pointer(centre, eng::PointerPhase::Down);
+    frames(1);
+    EXPECT_TRUE(throttle->held());
+    pointer(centre, eng::PointerPhase::Up);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiLayoutTest, LosingFocusLetsGoOfAHeldButtonWithoutPressingIt) {
+    eng::Button* buy = nullptr;
+    build([&] { buy = ui::createButton(world, canvas(), "buy", "Buy", {0.5f, 0.5f}, {0, 0}); });
+    int clicks = 0, letGo = 0;
+    buy->then([&] { ++clicks; });
+    buy->onPointerUp.push_back([&] { ++letGo; });
+    const Vec2 centre = centreOf(*buy->gameObject().getComponent<eng::UiElement>());
+    eng::SdlInput sdl;
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        SDL_Event down{};
+        if (finger) {
+            down.type = SDL_FINGERDOWN;
+            down.tfinger.fingerId = 5;
+            down.tfinger.x = centre.x / 1280.0f;
+            down.tfinger.y = centre.y / 720.0f;
+        } else {
+            down.type = SDL_MOUSEBUTTONDOWN;
+            down.button.button = SDL_BUTTON_LEFT;
+            down.button.x = int(centre.x);
+            down.button.y = int(centre.y);
+        }
+        input->actions.push_back([&, down](eng::World& w) {
+            sdl.handle(down, w.input(), Vec2(1.0f), {1280.0f, 720.0f});
+        });
+        frames(1);
+        ASSERT_TRUE(buy->held());
+        // The window goes to the background (a call comes in) with the pointer on the button.
+        input->actions.push_back([&](eng::World& w) { sdl.releaseAll(w.input()); });
+        frames(1);
+        EXPECT_FALSE(buy->held());
+    }
+    EXPECT_EQ(letGo, 2);
+    EXPECT_EQ(clicks, 0) << "nobody lifted the pointer over the button";
 }
 
 TEST_F(UiLayoutTest, DisabledButtonDoesNothingAndStillCoversWhatLiesBehind) {
