@@ -298,3 +298,21 @@ TEST_F(WorldTest, LongStallsDoNotSpiralIntoCatchUpSteps) {
     EXPECT_EQ(steps, 5) << "at most one clamped frame of 0.1 s";
     EXPECT_NEAR(world.time().time, 0.1, 1e-6);
 }
+
+TEST_F(WorldTest, FramesJustUnderTheClampStillGetEveryFixedStep) {
+    // At about ten frames a second the steps a frame owes and the part of a step carried over
+    // add up to more than 0.1 s; physics must not fall behind the game clock for it.
+    int steps = 0;
+    class Counter : public Component {
+    public:
+        explicit Counter(int& n) : n_(n) {}
+        void fixedUpdate() override { ++n_; }
+        int& n_;
+    };
+    world.createObject("c")->addComponent<Counter>(steps);
+    world.flushCreation();
+    frames(100, 0.095);
+    EXPECT_NEAR(world.time().time, 9.5, 1e-4);
+    EXPECT_NEAR(steps, 475, 1);
+    EXPECT_NEAR(world.time().fixedTime, world.time().time, 0.02);
+}
