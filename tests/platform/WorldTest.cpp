@@ -227,6 +227,50 @@ TEST_F(WorldTest, WeakHandlesEmptyOnRemoval) {
     EXPECT_THAT(only(journal, "p:"), ::testing::Contains("p:destroy"));
 }
 
+TEST_F(WorldTest, ComponentsAddedWhileTheirObjectIsHiddenOrRemovedAreWalkedToo) {
+    // A component that adds a part to its own object as the object is hidden (onDisable) or
+    // removed (onDestroy), while the world walks that object's components.
+    struct Grower : Component {
+        Grower(std::vector<std::string>& journal, bool onRemoval)
+            : journal_(journal), onRemoval_(onRemoval) {}
+        void onDisable() override {
+            if (!onRemoval_) {
+                grow();
+            }
+        }
+        void onDestroy() override {
+            if (onRemoval_) {
+                grow();
+            }
+        }
+        void grow() {
+            if (!grown_) {
+                grown_ = true;
+                gameObject().addComponent<Recorder>(journal_, "part");
+            }
+        }
+        std::vector<std::string>& journal_;
+        bool onRemoval_;
+        bool grown_ = false;
+    };
+    for (const bool onRemoval : {false, true}) {
+        SCOPED_TRACE(onRemoval ? "removed" : "hidden");
+        journal.clear();
+        GameObject* host = world.createObject("host");
+        host->addComponent<Grower>(journal, onRemoval);
+        host->addComponent<Recorder>(journal, "other");
+        world.flushCreation();
+        frames(1);
+        host->setActive(false);
+        frames(1);
+        world.destroy(host);
+        frames(2);
+        EXPECT_EQ(world.objectCount(), 0u);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "other:disable"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "part:update"), 0);
+    }
+}
+
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
     GameObject* shot = world.createObject("shot");
     world.destroy(shot, 5.0f);
