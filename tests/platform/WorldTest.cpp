@@ -191,6 +191,30 @@ TEST_F(WorldTest, MessagesReachEveryReceiverAndReportAMissingOne) {
     EXPECT_TRUE(logged("message \"Explode\" to \"Enemy\" has no receiver"));
 }
 
+TEST_F(WorldTest, AReceiverMayRegisterMoreReceiversWhileItRuns) {
+    // The first "Arm" registers the receivers of the weapons, then counts itself.
+    struct Armoury : Component {
+        void awake() override {
+            // A small receiver lives inside the list's own storage, which the new ones move.
+            receive("Arm", [this](const MessageArg&) {
+                for (int i = 0; i < 8 && receivers < 8; ++i, ++receivers) {
+                    receive("Fire", [this](const MessageArg&) { ++shots; });
+                }
+                ++armed;
+            });
+        }
+        int receivers = 0;
+        int armed = 0;
+        int shots = 0;
+    };
+    Armoury* armoury = world.createObject("armoury")->addComponent<Armoury>();
+    world.flushCreation();
+    world.sendMessage(armoury->gameObject(), "Arm");
+    world.sendMessage(armoury->gameObject(), "Fire");
+    EXPECT_EQ(armoury->armed, 1);
+    EXPECT_EQ(armoury->shots, 8);
+}
+
 TEST_F(WorldTest, FindReturnsShownObjectsOnly) {
     GameObject *parent = nullptr, *child = nullptr;
     {
