@@ -37,8 +37,8 @@ void GameObject::propagateActive(bool parentActive) {
         }
         world_.refreshComponent(component);
     }
-    for (GameObject* child : children_) {
-        child->propagateActive(now);
+    for (std::size_t i = 0; i < children_.size(); ++i) { // callbacks may make children here
+        children_[i]->propagateActive(now);
     }
 }
 

@@ -295,6 +295,28 @@ TEST_F(WorldTest, ComponentsAddedWhileTheirObjectIsHiddenOrRemovedAreWalkedToo) 
     }
 }
 
+TEST_F(WorldTest, AChildMadeWhileItsParentIsBeingHiddenIsHiddenToo) {
+    // A part that leaves a marker beside itself, under the same parent, as it is hidden.
+    struct Marker : Component {
+        void onDisable() override {
+            if (!marked) {
+                marked = true;
+                world().createObject("marker", gameObject().parent());
+            }
+        }
+        bool marked = false;
+    };
+    GameObject* host = world.createObject("host");
+    world.createObject("part", host)->addComponent<Marker>();
+    world.createObject("other", host)->addComponent<Recorder>(journal, "other");
+    world.flushCreation();
+    frames(1);
+    host->setActive(false);
+    ASSERT_EQ(host->childCount(), 3u);
+    EXPECT_FALSE(host->child(2)->activeInHierarchy());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "other:disable"), 1);
+}
+
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
     GameObject* shot = world.createObject("shot");
     world.destroy(shot, 5.0f);
