@@ -29,14 +29,16 @@ void GameObject::propagateActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
-    for (const auto& component : components_) {
+    // Indexed: onEnable or onDisable may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& component = *components_[i];
         if (!now) {
-            world_.stopSequences(*component);
+            world_.stopSequences(component);
         }
-        world_.refreshComponent(*component);
+        world_.refreshComponent(component);
     }
-    for (GameObject* child : children_) {
-        child->propagateActive(now);
+    for (std::size_t i = 0; i < children_.size(); ++i) { // callbacks may make children here
+        children_[i]->propagateActive(now);
     }
 }
 

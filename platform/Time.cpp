@@ -17,9 +17,10 @@ int FrameClock::beginFrame(Time& time, double realDelta) {
     time.time += scaled;
     ++time.frameCount;
 
-    accumulator_ += scaled;
-    // Never owe more than one frame's worth of steps.
-    accumulator_ = std::min(accumulator_, static_cast<double>(time.maximumDeltaTime));
+    // Never owe more than one frame's worth of steps; the part of a step carried over from the
+    // frame before stays, or frames just under the clamp would lose game time.
+    accumulator_ =
+        std::min(accumulator_ + scaled, accumulator_ + static_cast<double>(time.maximumDeltaTime));
     // A tiny tolerance so 0.02 s frames give exactly one step each despite rounding.
     const double fixed = time.fixedDeltaTime;
     int steps = 0;

@@ -134,7 +134,9 @@ void World::sendMessage(GameObject& target, std::string_view name, const Message
         for (std::size_t r = 0; r < c.receivers_.size(); ++r) {
             if (c.receivers_[r].first == name) {
                 received = true;
-                c.receivers_[r].second(arg);
+                // A copy runs: the receiver may register others, which moves the list.
+                const auto receiver = c.receivers_[r].second;
+                receiver(arg);
             }
         }
     }

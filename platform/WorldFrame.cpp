@@ -225,8 +225,9 @@ void World::retire(GameObject& object) {
     for (GameObject* child : std::vector<GameObject*>(object.children_)) {
         retire(*child);
     }
-    for (const auto& c : object.components_) {
-        retire(*c);
+    // Indexed: onDisable or onDestroy may add components to the object, which go with it.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        retire(*object.components_[i]);
     }
     handles::release(object.handle_);
     retiredPending_ = true;

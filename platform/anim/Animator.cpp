@@ -314,11 +314,17 @@ void Animator::stepLayer(std::size_t index, float dt) {
         return from;
     };
 
+    // An event's receiver may hand this animator another controller, whose layers replace
+    // these (and `ls` with them): the step of this controller ends there.
+    const AnimatorController* stepping = controller_.get();
     if (ls.next >= 0) {
         const AnimatorState& next = layer.states[static_cast<std::size_t>(ls.next)];
         advance(current, ls.time);
         const float from = advance(next, ls.nextTime);
         sendEvents(next, from, ls.nextTime);
+        if (controller_.get() != stepping) {
+            return;
+        }
         ls.fade += dt;
         if (ls.fade >= ls.fadeDuration) {
             ls.current = ls.next;
@@ -330,6 +336,9 @@ void Animator::stepLayer(std::size_t index, float dt) {
 
     const float from = advance(current, ls.time);
     sendEvents(current, from, ls.time);
+    if (controller_.get() != stepping) {
+        return;
+    }
     for (const AnimatorTransition& t : layer.transitions) {
         const bool anyState = t.from == "*";
         if (!anyState && t.from != current.name) {

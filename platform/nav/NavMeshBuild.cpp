@@ -378,13 +378,22 @@ NavMeshPtr buildNavMesh(const TriangleMesh& walkable, const NavSettings& setting
         in.triMaxZ.push_back(hi[1]);
     }
 
+    // A vertex far out (an object parked out of sight) must not overflow the grid's integers.
+    constexpr double kMostCells = 1 << 30;
+    const double cellsX = (double(in.bmax[0]) - double(in.bmin[0])) / settings.cellSize;
+    const double cellsZ = (double(in.bmax[2]) - double(in.bmin[2])) / settings.cellSize;
+    const bool vast = !(cellsX < kMostCells && cellsZ < kMostCells);
     int gw = 0, gh = 0;
-    rcCalcGridSize(in.bmin, in.bmax, settings.cellSize, &gw, &gh);
+    if (!vast) {
+        rcCalcGridSize(in.bmin, in.bmax, settings.cellSize, &gw, &gh);
+    }
     const int ts = settings.tileSize;
     const int tw = (gw + ts - 1) / ts;
     const int th = (gh + ts - 1) / ts;
-    const int tileBits = ilog2(nextPow2(static_cast<unsigned>(std::max(tw * th, 1))));
-    if (tileBits > 14) {
+    const std::int64_t tileCount = std::int64_t{tw} * th;
+    const int tileBits = ilog2(nextPow2(
+        static_cast<unsigned>(std::clamp<std::int64_t>(tileCount, 1, std::int64_t{1} << 15))));
+    if (vast || tileBits > 14) {
         error = "the area needs more than 16384 tiles; raise the cell size or the tile size";
         return nullptr;
     }

@@ -287,6 +287,57 @@ TEST_F(AnimationTest, EventsSendTheirMessageOncePerPass) {
     EXPECT_EQ(counter->steps, 6);
 }
 
+TEST_F(AnimationTest, AnEventThatSwapsTheControllerLeavesTheNewOneAlone) {
+    // Walking passes an event whose receiver hands the animator another controller (the robot
+    // changing form); the old layer's transition, due in the same step, must not reach it.
+    auto walking = std::make_shared<AnimatorController>();
+    AnimationClip walkClip{"walk", 1.0f, true, {}, {}};
+    walkClip.eulerKey(rig::kLeftLeg, 0.0f, {}).event(0.01f, "OnChangeForm");
+    auto state = [](std::string name, std::shared_ptr<const AnimationClip> clip = nullptr) {
+        AnimatorState s;
+        s.name = std::move(name);
+        s.clip = std::move(clip);
+        return s;
+    };
+    AnimatorLayer base;
+    base.states = {state("walk", std::make_shared<AnimationClip>(walkClip)), state("idle")};
+    AnimatorTransition tired;
+    tired.from = "walk";
+    tired.to = "idle";
+    tired.hasExitTime = true;
+    tired.exitTime = 0.0f;
+    base.transitions = {tired};
+    walking->layers = {base};
+    for (const int layers : {1, 3}) {
+        SCOPED_TRACE(layers);
+        auto flying = std::make_shared<AnimatorController>();
+        for (int i = 0; i < layers; ++i) {
+            AnimatorLayer layer;
+            layer.states = {state("fly")};
+            flying->layers.push_back(layer);
+        }
+        GameObject* robotForm = world.createObject("form");
+        rig::buildParts(world, *robotForm);
+        auto* animator = robotForm->addComponent<Animator>(walking);
+        struct ChangeForm : Component {
+            ChangeForm(Animator* a, std::shared_ptr<const AnimatorController> c)
+                : animator(a), next(std::move(c)) {}
+            void awake() override {
+                receive("OnChangeForm",
+                        [this](const MessageArg&) { animator->setController(next); });
+            }
+            Animator* animator;
+            std::shared_ptr<const AnimatorController> next;
+        };
+        robotForm->addComponent<ChangeForm>(animator, flying);
+        frames(3);
+        EXPECT_EQ(animator->currentStateName(0), "fly");
+        EXPECT_FALSE(animator->isInTransition(0));
+        world.destroy(robotForm);
+        frames(1);
+    }
+}
+
 TEST_F(AnimationTest, PausedGameHoldsEveryPose) {
     Animation* animation = rig::addAnimation(*robot);
     animation->playAutomatically = false;

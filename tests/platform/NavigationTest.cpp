@@ -181,9 +181,14 @@ TEST_F(NavigationTest, MeshThatCannotBeBuiltIsLoggedAndAgentsStandStill) {
     broken.indices.push_back(999);
     broken.indices.push_back(0);
     broken.indices.push_back(1);
+    // 65536 tiles along each side: their count overflows 32 bits to nothing.
+    TriangleMesh vast;
+    vast.vertices = {{0, 0, 0}, {838850, 0, 0}, {838850, 0, 838850}, {0, 0, 838850}};
+    vast.indices = {0, 3, 2, 0, 2, 1};
     const Case cases[] = {{"empty", {}, "no walkable triangles"},
                           {"vertical", wall, "no walkable surface"},
-                          {"bad index", broken, "a triangle index is out of range"}};
+                          {"bad index", broken, "a triangle index is out of range"},
+                          {"vast", vast, "the area needs more than 16384 tiles"}};
     for (const Case& c : cases) {
         eng::Log::clearLines();
         EXPECT_FALSE(navigation->build(c.mesh)) << c.what;

@@ -191,6 +191,30 @@ TEST_F(WorldTest, MessagesReachEveryReceiverAndReportAMissingOne) {
     EXPECT_TRUE(logged("message \"Explode\" to \"Enemy\" has no receiver"));
 }
 
+TEST_F(WorldTest, AReceiverMayRegisterMoreReceiversWhileItRuns) {
+    // The first "Arm" registers the receivers of the weapons, then counts itself.
+    struct Armoury : Component {
+        void awake() override {
+            // A small receiver lives inside the list's own storage, which the new ones move.
+            receive("Arm", [this](const MessageArg&) {
+                for (int i = 0; i < 8 && receivers < 8; ++i, ++receivers) {
+                    receive("Fire", [this](const MessageArg&) { ++shots; });
+                }
+                ++armed;
+            });
+        }
+        int receivers = 0;
+        int armed = 0;
+        int shots = 0;
+    };
+    Armoury* armoury = world.createObject("armoury")->addComponent<Armoury>();
+    world.flushCreation();
+    world.sendMessage(armoury->gameObject(), "Arm");
+    world.sendMessage(armoury->gameObject(), "Fire");
+    EXPECT_EQ(armoury->armed, 1);
+    EXPECT_EQ(armoury->shots, 8);
+}
+
 TEST_F(WorldTest, FindReturnsShownObjectsOnly) {
     GameObject *parent = nullptr, *child = nullptr;
     {
@@ -225,6 +249,72 @@ TEST_F(WorldTest, WeakHandlesEmptyOnRemoval) {
     EXPECT_EQ(ref.get(), nullptr);
     EXPECT_EQ(world.objectCount(), 0u);
     EXPECT_THAT(only(journal, "p:"), ::testing::Contains("p:destroy"));
+}
+
+TEST_F(WorldTest, ComponentsAddedWhileTheirObjectIsHiddenOrRemovedAreWalkedToo) {
+    // A component that adds a part to its own object as the object is hidden (onDisable) or
+    // removed (onDestroy), while the world walks that object's components.
+    struct Grower : Component {
+        Grower(std::vector<std::string>& journal, bool onRemoval)
+            : journal_(journal), onRemoval_(onRemoval) {}
+        void onDisable() override {
+            if (!onRemoval_) {
+                grow();
+            }
+        }
+        void onDestroy() override {
+            if (onRemoval_) {
+                grow();
+            }
+        }
+        void grow() {
+            if (!grown_) {
+                grown_ = true;
+                gameObject().addComponent<Recorder>(journal_, "part");
+            }
+        }
+        std::vector<std::string>& journal_;
+        bool onRemoval_;
+        bool grown_ = false;
+    };
+    for (const bool onRemoval : {false, true}) {
+        SCOPED_TRACE(onRemoval ? "removed" : "hidden");
+        journal.clear();
+        GameObject* host = world.createObject("host");
+        host->addComponent<Grower>(journal, onRemoval);
+        host->addComponent<Recorder>(journal, "other");
+        world.flushCreation();
+        frames(1);
+        host->setActive(false);
+        frames(1);
+        world.destroy(host);
+        frames(2);
+        EXPECT_EQ(world.objectCount(), 0u);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "other:disable"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "part:update"), 0);
+    }
+}
+
+TEST_F(WorldTest, AChildMadeWhileItsParentIsBeingHiddenIsHiddenToo) {
+    // A part that leaves a marker beside itself, under the same parent, as it is hidden.
+    struct Marker : Component {
+        void onDisable() override {
+            if (!marked) {
+                marked = true;
+                world().createObject("marker", gameObject().parent());
+            }
+        }
+        bool marked = false;
+    };
+    GameObject* host = world.createObject("host");
+    world.createObject("part", host)->addComponent<Marker>();
+    world.createObject("other", host)->addComponent<Recorder>(journal, "other");
+    world.flushCreation();
+    frames(1);
+    host->setActive(false);
+    ASSERT_EQ(host->childCount(), 3u);
+    EXPECT_FALSE(host->child(2)->activeInHierarchy());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "other:disable"), 1);
 }
 
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
@@ -297,4 +387,22 @@ TEST_F(WorldTest, LongStallsDoNotSpiralIntoCatchUpSteps) {
     frames(1, 10.0); // a ten second stall
     EXPECT_EQ(steps, 5) << "at most one clamped frame of 0.1 s";
     EXPECT_NEAR(world.time().time, 0.1, 1e-6);
+}
+
+TEST_F(WorldTest, FramesJustUnderTheClampStillGetEveryFixedStep) {
+    // At about ten frames a second the steps a frame owes and the part of a step carried over
+    // add up to more than 0.1 s; physics must not fall behind the game clock for it.
+    int steps = 0;
+    class Counter : public Component {
+    public:
+        explicit Counter(int& n) : n_(n) {}
+        void fixedUpdate() override { ++n_; }
+        int& n_;
+    };
+    world.createObject("c")->addComponent<Counter>(steps);
+    world.flushCreation();
+    frames(100, 0.095);
+    EXPECT_NEAR(world.time().time, 9.5, 1e-4);
+    EXPECT_NEAR(steps, 475, 1);
+    EXPECT_NEAR(world.time().fixedTime, world.time().time, 0.02);
 }
