@@ -229,6 +229,12 @@ void World::retire(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         retire(*object.components_[i]);
     }
+    // Children those callbacks made go too, or they would outlive the parent they point to.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        if (!object.children_[i]->removing_) {
+            retire(*object.children_[i]);
+        }
+    }
     handles::release(object.handle_);
     retiredPending_ = true;
 }

@@ -317,6 +317,24 @@ TEST_F(WorldTest, AChildMadeWhileItsParentIsBeingHiddenIsHiddenToo) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "other:disable"), 1);
 }
 
+TEST_F(WorldTest, AChildMadeAsItsParentIsRemovedGoesWithIt) {
+    // A wreck that leaves smoke under itself as it is removed.
+    struct Smoker : Component {
+        explicit Smoker(std::vector<std::string>& journal) : journal_(journal) {}
+        void onDestroy() override {
+            world().createObject("smoke", &gameObject())->addComponent<Recorder>(journal_, "smoke");
+        }
+        std::vector<std::string>& journal_;
+    };
+    GameObject* wreck = world.createObject("wreck");
+    wreck->addComponent<Smoker>(journal);
+    world.flushCreation();
+    world.destroy(wreck);
+    frames(2);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "smoke:update"), 0);
+}
+
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
     GameObject* shot = world.createObject("shot");
     world.destroy(shot, 5.0f);
