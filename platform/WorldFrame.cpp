@@ -7,9 +7,11 @@
 namespace eng {
 
 void World::runFrame(double realDelta) {
+    // The walks over the services go by index: one made on first use (PhysicsWorld::of) may join
+    // from inside another's hook.
     input_.beginFrame();
-    for (auto& s : systems_) {
-        s->beginFrame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->beginFrame(*this);
     }
     const int steps = clock_.beginFrame(time_, realDelta);
     flushCreation();
@@ -21,8 +23,8 @@ void World::runFrame(double realDelta) {
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         runCallbacks(fixedUpdateList_, &Component::fixedUpdate);
-        for (auto& s : systems_) {
-            s->fixedStep(*this, time_.fixedDeltaTime);
+        for (std::size_t s = 0; s < systems_.size(); ++s) {
+            systems_[s]->fixedStep(*this, time_.fixedDeltaTime);
         }
         flushCreation();
         time_.inFixedStep = false;
@@ -33,13 +35,13 @@ void World::runFrame(double realDelta) {
     runCallbacks(updateList_, &Component::update);
     runTimers();
     runSequences();
-    for (auto& s : systems_) {
-        s->afterUpdate(*this, time_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->afterUpdate(*this, time_.deltaTime);
     }
     flushCreation();
     runCallbacks(lateUpdateList_, &Component::lateUpdate);
-    for (auto& s : systems_) {
-        s->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->render(*this);
     }
     removePending();
     applySceneChange();
@@ -335,8 +337,8 @@ void World::applySceneChange() {
         return;
     }
     const int index = std::exchange(pendingScene_, -1);
-    for (auto& s : systems_) {
-        s->sceneUnloading(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->sceneUnloading(*this);
     }
     for (GameObject* root : std::vector<GameObject*>(roots_)) {
         if (!root->survivesSceneLoad_) {

@@ -1,5 +1,8 @@
 #include "WorldFixture.h"
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 
 using namespace eng;
@@ -423,4 +426,28 @@ TEST_F(WorldTest, FramesJustUnderTheClampStillGetEveryFixedStep) {
     EXPECT_NEAR(world.time().time, 9.5, 1e-4);
     EXPECT_NEAR(steps, 475, 1);
     EXPECT_NEAR(world.time().fixedTime, world.time().time, 0.02);
+}
+
+TEST_F(WorldTest, AServiceMadeOnFirstUseDuringAFrameJoinsWithoutBreakingIt) {
+    // A menu world without physics: the first collider, shown from a service's hook (a button
+    // pressed in afterUpdate), brings the physics service in on the spot.
+    struct Spawner : EngineSystem {
+        void afterUpdate(World& w, float) override {
+            if (!done) {
+                done = true;
+                World::BuildScope scope(w);
+                w.createObject("crate")->addComponent<BoxCollider>();
+            }
+        }
+        bool done = false;
+    };
+    struct Quiet : EngineSystem {
+        void afterUpdate(World&, float) override { ++calls; }
+        int calls = 0;
+    };
+    world.addSystem<Spawner>();
+    Quiet* quiet = world.addSystem<Quiet>();
+    frames(2);
+    EXPECT_EQ(quiet->calls, 2);
+    EXPECT_NE(world.system<PhysicsWorld>(), nullptr);
 }
