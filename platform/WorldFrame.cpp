@@ -117,15 +117,19 @@ void World::runTimers() {
             timers_[i].done = true;
             continue;
         }
-        if (timers_[i].interval > 0.0) {
-            timers_[i].due += timers_[i].interval;
-        } else {
-            timers_[i].done = true;
-        }
         // The call may add timers: copy the function out of the vector first.
         std::function<void()> fn = timers_[i].fn;
-        fn();
-        flushCreation();
+        // A repeating call runs as often as its interval fits in the frame, so how many calls a
+        // span of game time makes does not depend on the frame rate; it may cancel itself.
+        do {
+            if (timers_[i].interval > 0.0) {
+                timers_[i].due += timers_[i].interval;
+            } else {
+                timers_[i].done = true;
+            }
+            fn();
+            flushCreation();
+        } while (!timers_[i].done && timers_[i].due <= time_.time);
     }
     std::erase_if(timers_, [](const Timer& t) { return t.done; });
 

@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace eng;
 using ::testing::ElementsAre;
@@ -149,6 +150,37 @@ TEST_F(WorldTest, HidingTheOwnerStopsItsSequencesButNotItsDelayedCalls) {
     o->setActive(true);
     frames(20, 0.1);
     EXPECT_EQ(t->phase, 0) << "a stopped sequence never resumes";
+}
+
+TEST_F(WorldTest, ARepeatingCallRunsAsOftenAtAnyFrameRate) {
+    // Every 0.05 s of game time for one second: twenty calls, whether frames come every
+    // 1/60 s or every 0.1 s; a call that cancels itself ends the run at once.
+    struct Drain : Component {
+        void awake() override {
+            invokeRepeating("drain", 0.05f, 0.05f, [this] {
+                if (++calls == limit) {
+                    cancelInvoke("drain");
+                }
+            });
+        }
+        int calls = 0;
+        int limit = -1;
+    };
+    auto run = [](double frame, int limit) {
+        World fresh;
+        Drain* drain = fresh.createObject("tank")->addComponent<Drain>();
+        drain->limit = limit;
+        fresh.flushCreation();
+        for (int i = 0; i < int(std::lround(1.0 / frame)); ++i) {
+            fresh.runFrame(frame);
+        }
+        return drain->calls;
+    };
+    for (const double frame : {1.0 / 60.0, 0.1}) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(run(frame, -1), 20, 1);
+        EXPECT_EQ(run(frame, 3), 3);
+    }
 }
 
 TEST_F(WorldTest, StopAllSequencesAndCancelInvoke) {
