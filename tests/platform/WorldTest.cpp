@@ -370,6 +370,20 @@ TEST_F(WorldTest, AChildMadeAsItsParentIsRemovedGoesWithIt) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "smoke:update"), 0);
 }
 
+TEST_F(WorldTest, AnObjectCannotBecomeTheChildOfItsOwnDescendant) {
+    GameObject* robot = world.createObject("robot");
+    GameObject* arm = world.createObject("arm", robot);
+    GameObject* hand = world.createObject("hand", arm);
+    robot->transform().setPosition({1, 2, 3});
+    robot->setParent(hand);
+    EXPECT_TRUE(logged("\"robot\" cannot become a child of \"hand\", which lies below it"));
+    EXPECT_EQ(robot->parent(), nullptr);
+    EXPECT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(hand->transform().position(), Vec3(1, 2, 3));
+    robot->setParent(robot);
+    EXPECT_EQ(robot->parent(), nullptr);
+}
+
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
     GameObject* shot = world.createObject("shot");
     world.destroy(shot, 5.0f);
