@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/Log.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -45,6 +46,14 @@ void GameObject::propagateActive(bool parentActive) {
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_ || parent == this) {
         return;
+    }
+    for (const GameObject* above = parent; above; above = above->parent_) {
+        if (above == this) {
+            // A loop in the tree would walk its transforms and its show flags forever.
+            logError("\"" + name_ + "\" cannot become a child of \"" + parent->name_ +
+                     "\", which lies below it");
+            return;
+        }
     }
     const Vec3 position = transform_.position();
     const Quat rotation = transform_.rotation();

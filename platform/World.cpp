@@ -10,8 +10,8 @@ World::World() = default;
 
 World::~World() {
     // Services let go of the scene first, so no callbacks run into objects being torn down.
-    for (auto& s : systems_) {
-        s->sceneUnloading(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->sceneUnloading(*this);
     }
     for (GameObject* root : std::vector<GameObject*>(roots_)) {
         retire(*root);

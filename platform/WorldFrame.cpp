@@ -7,9 +7,11 @@
 namespace eng {
 
 void World::runFrame(double realDelta) {
+    // The walks over the services go by index: one made on first use (PhysicsWorld::of) may join
+    // from inside another's hook.
     input_.beginFrame();
-    for (auto& s : systems_) {
-        s->beginFrame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->beginFrame(*this);
     }
     const int steps = clock_.beginFrame(time_, realDelta);
     flushCreation();
@@ -21,8 +23,8 @@ void World::runFrame(double realDelta) {
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         runCallbacks(fixedUpdateList_, &Component::fixedUpdate);
-        for (auto& s : systems_) {
-            s->fixedStep(*this, time_.fixedDeltaTime);
+        for (std::size_t s = 0; s < systems_.size(); ++s) {
+            systems_[s]->fixedStep(*this, time_.fixedDeltaTime);
         }
         flushCreation();
         time_.inFixedStep = false;
@@ -33,13 +35,13 @@ void World::runFrame(double realDelta) {
     runCallbacks(updateList_, &Component::update);
     runTimers();
     runSequences();
-    for (auto& s : systems_) {
-        s->afterUpdate(*this, time_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->afterUpdate(*this, time_.deltaTime);
     }
     flushCreation();
     runCallbacks(lateUpdateList_, &Component::lateUpdate);
-    for (auto& s : systems_) {
-        s->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->render(*this);
     }
     removePending();
     applySceneChange();
@@ -115,15 +117,19 @@ void World::runTimers() {
             timers_[i].done = true;
             continue;
         }
-        if (timers_[i].interval > 0.0) {
-            timers_[i].due += timers_[i].interval;
-        } else {
-            timers_[i].done = true;
-        }
         // The call may add timers: copy the function out of the vector first.
         std::function<void()> fn = timers_[i].fn;
-        fn();
-        flushCreation();
+        // A repeating call runs as often as its interval fits in the frame, so how many calls a
+        // span of game time makes does not depend on the frame rate; it may cancel itself.
+        do {
+            if (timers_[i].interval > 0.0) {
+                timers_[i].due += timers_[i].interval;
+            } else {
+                timers_[i].done = true;
+            }
+            fn();
+            flushCreation();
+        } while (!timers_[i].done && timers_[i].due <= time_.time);
     }
     std::erase_if(timers_, [](const Timer& t) { return t.done; });
 
@@ -229,6 +235,12 @@ void World::retire(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         retire(*object.components_[i]);
     }
+    // Children those callbacks made go too, or they would outlive the parent they point to.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        if (!object.children_[i]->removing_) {
+            retire(*object.children_[i]);
+        }
+    }
     handles::release(object.handle_);
     retiredPending_ = true;
 }
@@ -329,8 +341,8 @@ void World::applySceneChange() {
         return;
     }
     const int index = std::exchange(pendingScene_, -1);
-    for (auto& s : systems_) {
-        s->sceneUnloading(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->sceneUnloading(*this);
     }
     for (GameObject* root : std::vector<GameObject*>(roots_)) {
         if (!root->survivesSceneLoad_) {

@@ -230,7 +230,11 @@ void PhysicsWorld::Impl::dispatchPairs() {
     std::swap(pairKeys, foundKeys);
     const std::vector<Pair>& previous = found; // only collectPairs changes it
     // Callbacks may take objects out of the world: dropGone then marks pairs instead of erasing
-    // them, and the walks go by index.
+    // them, and the walks go by index. An overlap new in this step is entered when its enter
+    // goes out; one taken out of the world before that is never left either.
+    for (Pair& p : pairs) {
+        p.entered = !p.key.trigger || foundKeys.contains(p.key);
+    }
     dispatching = true;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const Pair p = pairs[i];
@@ -249,6 +253,7 @@ void PhysicsWorld::Impl::dispatchPairs() {
         }
         const Pair p = pairs[i];
         if (!foundKeys.contains(p.key)) {
+            pairs[i].entered = true;
             sendTriggerPair(p, TriggerEvent::Enter);
         }
         if (!pairs[i].gone) {
@@ -276,7 +281,7 @@ void PhysicsWorld::Impl::dropGone(const std::vector<std::uint64_t>& owners,
         if (drop && !p.gone) {
             p.gone = true;
             pairKeys.erase(p.key);
-            if (p.key.trigger) {
+            if (p.key.trigger && p.entered) {
                 exits.push_back(p);
             }
         }

@@ -130,6 +130,7 @@ struct Pair {
     Vec3 normalOnA{0.0f};        // from b towards a
     Vec3 relativeVelocity{0.0f}; // a's minus b's
     bool gone = false;           // a side left the world while callbacks were going out
+    bool entered = true;         // triggers: its enter has gone out (an exit may follow)
 };
 
 } // namespace physics

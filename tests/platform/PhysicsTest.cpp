@@ -556,6 +556,36 @@ TEST_F(PhysicsTest, AZoneHiddenByAStayCallbackEndsEachOverlapOnce) {
     EXPECT_EQ(count("carB exit zone"), 1);
 }
 
+TEST_F(PhysicsTest, AZoneHiddenBeforeItsEnterWentOutSendsNoExit) {
+    // The car drives into two zones in one step; entering either hides the other, whose enter
+    // had not gone out yet: it was never entered, so it is not left either.
+    struct HideTheOther : eng::Component {
+        void onTriggerEnter(GameObject& zone) override {
+            if (!done) {
+                done = true;
+                (zone.name() == "zoneA" ? other : first)->setActive(false);
+            }
+        }
+        GameObject* first = nullptr;
+        GameObject* other = nullptr;
+        bool done = false;
+    };
+    GameObject* zoneA = box("zoneA", {0, 0, 0}, {4, 4, 4});
+    GameObject* zoneB = box("zoneB", {0, 0, 1}, {4, 4, 4});
+    zoneA->getComponent<eng::BoxCollider>()->setTrigger(true);
+    zoneB->getComponent<eng::BoxCollider>()->setTrigger(true);
+    GameObject* car = box("car", {0, 0, -20}, Vec3(1.0f), Kind::Kinematic);
+    listen(car);
+    auto* hider = car->addComponent<HideTheOther>();
+    hider->first = zoneA;
+    hider->other = zoneB;
+    steps(1);
+    car->transform().setPosition({0, 0, 0.5f});
+    steps(3);
+    EXPECT_EQ(count("car enter zoneA") + count("car enter zoneB"), 1);
+    EXPECT_EQ(count("car exit zoneA") + count("car exit zoneB"), 0);
+}
+
 TEST_F(PhysicsTest, ATriggerOnAChildOfABodyTellsItsOwnObjectAndTheBody) {
     GameObject* player = box("player", {0, 0, 0}, Vec3(1.0f), Kind::Kinematic);
     GameObject* checker = box("checker", {0, 0, 2}, {1, 1, 2}, Kind::Static, player);

@@ -1,6 +1,10 @@
 #include "WorldFixture.h"
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
+#include <cmath>
 
 using namespace eng;
 using ::testing::ElementsAre;
@@ -146,6 +150,37 @@ TEST_F(WorldTest, HidingTheOwnerStopsItsSequencesButNotItsDelayedCalls) {
     o->setActive(true);
     frames(20, 0.1);
     EXPECT_EQ(t->phase, 0) << "a stopped sequence never resumes";
+}
+
+TEST_F(WorldTest, ARepeatingCallRunsAsOftenAtAnyFrameRate) {
+    // Every 0.05 s of game time for one second: twenty calls, whether frames come every
+    // 1/60 s or every 0.1 s; a call that cancels itself ends the run at once.
+    struct Drain : Component {
+        void awake() override {
+            invokeRepeating("drain", 0.05f, 0.05f, [this] {
+                if (++calls == limit) {
+                    cancelInvoke("drain");
+                }
+            });
+        }
+        int calls = 0;
+        int limit = -1;
+    };
+    auto run = [](double frame, int limit) {
+        World fresh;
+        Drain* drain = fresh.createObject("tank")->addComponent<Drain>();
+        drain->limit = limit;
+        fresh.flushCreation();
+        for (int i = 0; i < int(std::lround(1.0 / frame)); ++i) {
+            fresh.runFrame(frame);
+        }
+        return drain->calls;
+    };
+    for (const double frame : {1.0 / 60.0, 0.1}) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(run(frame, -1), 20, 1);
+        EXPECT_EQ(run(frame, 3), 3);
+    }
 }
 
 TEST_F(WorldTest, StopAllSequencesAndCancelInvoke) {
@@ -317,6 +352,38 @@ TEST_F(WorldTest, AChildMadeWhileItsParentIsBeingHiddenIsHiddenToo) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "other:disable"), 1);
 }
 
+TEST_F(WorldTest, AChildMadeAsItsParentIsRemovedGoesWithIt) {
+    // A wreck that leaves smoke under itself as it is removed.
+    struct Smoker : Component {
+        explicit Smoker(std::vector<std::string>& journal) : journal_(journal) {}
+        void onDestroy() override {
+            world().createObject("smoke", &gameObject())->addComponent<Recorder>(journal_, "smoke");
+        }
+        std::vector<std::string>& journal_;
+    };
+    GameObject* wreck = world.createObject("wreck");
+    wreck->addComponent<Smoker>(journal);
+    world.flushCreation();
+    world.destroy(wreck);
+    frames(2);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "smoke:update"), 0);
+}
+
+TEST_F(WorldTest, AnObjectCannotBecomeTheChildOfItsOwnDescendant) {
+    GameObject* robot = world.createObject("robot");
+    GameObject* arm = world.createObject("arm", robot);
+    GameObject* hand = world.createObject("hand", arm);
+    robot->transform().setPosition({1, 2, 3});
+    robot->setParent(hand);
+    EXPECT_TRUE(logged("\"robot\" cannot become a child of \"hand\", which lies below it"));
+    EXPECT_EQ(robot->parent(), nullptr);
+    EXPECT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(hand->transform().position(), Vec3(1, 2, 3));
+    robot->setParent(robot);
+    EXPECT_EQ(robot->parent(), nullptr);
+}
+
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
     GameObject* shot = world.createObject("shot");
     world.destroy(shot, 5.0f);
@@ -405,4 +472,28 @@ TEST_F(WorldTest, FramesJustUnderTheClampStillGetEveryFixedStep) {
     EXPECT_NEAR(world.time().time, 9.5, 1e-4);
     EXPECT_NEAR(steps, 475, 1);
     EXPECT_NEAR(world.time().fixedTime, world.time().time, 0.02);
+}
+
+TEST_F(WorldTest, AServiceMadeOnFirstUseDuringAFrameJoinsWithoutBreakingIt) {
+    // A menu world without physics: the first collider, shown from a service's hook (a button
+    // pressed in afterUpdate), brings the physics service in on the spot.
+    struct Spawner : EngineSystem {
+        void afterUpdate(World& w, float) override {
+            if (!done) {
+                done = true;
+                World::BuildScope scope(w);
+                w.createObject("crate")->addComponent<BoxCollider>();
+            }
+        }
+        bool done = false;
+    };
+    struct Quiet : EngineSystem {
+        void afterUpdate(World&, float) override { ++calls; }
+        int calls = 0;
+    };
+    world.addSystem<Spawner>();
+    Quiet* quiet = world.addSystem<Quiet>();
+    frames(2);
+    EXPECT_EQ(quiet->calls, 2);
+    EXPECT_NE(world.system<PhysicsWorld>(), nullptr);
 }
