@@ -8,7 +8,7 @@ class Navigation;
 
 // Walks its object over the navigation mesh towards a destination, avoiding other agents.
 // While enabled the object's world position follows the agent (with `baseOffset` above the
-// mesh surface) and, with `updateRotation`, the object turns at `angularSpeed` to face its
+// walkable surface) and, with `updateRotation`, the object turns at `angularSpeed` to face its
 // motion. Moving the object by hand puts the agent where it was moved. Disabled, the agent
 // leaves the crowd and the object stays where it is; enabled again it goes on towards the
 // destination it had.

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuild.h"
+#include "platform/nav/SurfaceHeight.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -64,6 +65,7 @@ struct Navigation::Mesh {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
+    nav::SurfaceHeight surface;
 
     ~Mesh() {
         dtFreeCrowd(crowd);
@@ -131,8 +133,18 @@ bool Navigation::build(const TriangleMesh& walkable, const NavSettings& settings
         fromCache_ = false;
         return false;
     }
+    mesh->surface = nav::SurfaceHeight(walkable, settings.maxSlope);
     mesh_ = std::move(mesh);
     return true;
+}
+
+Vec3 Navigation::ground(Vec3 onMesh) const {
+    // The mesh lies up to a cell height above the surface; detail heights err by about as much.
+    if (auto h =
+            mesh_->surface.heightAt(onMesh, settings_.cellHeight, settings_.cellHeight * 2.0f)) {
+        onMesh.y = *h;
+    }
+    return onMesh;
 }
 
 void Navigation::clear() {
@@ -174,7 +186,7 @@ std::optional<Vec3> Navigation::sampleNearest(Vec3 point, Vec3 halfExtents) cons
         !ref) {
         return std::nullopt;
     }
-    return toVec(nearest);
+    return ground(toVec(nearest));
 }
 
 std::optional<Vec3> Navigation::randomPoint() {
@@ -189,7 +201,7 @@ std::optional<Vec3> Navigation::randomPoint() {
     if (dtStatusFailed(status) || !ref) {
         return std::nullopt;
     }
-    return toVec(point);
+    return ground(toVec(point));
 }
 
 std::vector<Vec3> Navigation::findPath(Vec3 from, Vec3 to) const {
@@ -369,7 +381,7 @@ void Navigation::follow(NavMeshAgent& agent, float dt) {
         }
     }
     Transform& t = agent.transform();
-    const Vec3 position = toVec(ag->npos) + Vec3(0.0f, agent.baseOffset, 0.0f);
+    const Vec3 position = ground(toVec(ag->npos)) + Vec3(0.0f, agent.baseOffset, 0.0f);
     t.setPosition(position);
     agent.lastWritten_ = t.position();
     const Vec3 flat(ag->vel[0], 0.0f, ag->vel[2]);

@@ -45,10 +45,12 @@ public:
                                     const NavSettings& settings) const;
     const NavSettings& settings() const { return settings_; }
 
-    // The nearest point of the mesh within the settings' query box around `point`.
+    // The nearest point of the mesh within the settings' query box around `point`, at the
+    // height of the walkable surface there.
     std::optional<Vec3> sampleNearest(Vec3 point) const;
     std::optional<Vec3> sampleNearest(Vec3 point, Vec3 halfExtents) const;
-    // A point anywhere on the mesh; the sequence repeats from run to run.
+    // A point anywhere on the mesh (on the walkable surface); the sequence repeats from run to
+    // run.
     std::optional<Vec3> randomPoint();
     // The corners of the shortest path, from the snapped start to the snapped end; empty when
     // either end is off the mesh or no path joins them.
@@ -71,6 +73,7 @@ private:
     void follow(NavMeshAgent& agent, float dt);
     float remainingDistance(const NavMeshAgent& agent) const;
     unsigned long long snap(Vec3 point, Vec3& snapped) const; // 0: off the mesh
+    Vec3 ground(Vec3 onMesh) const; // the point on the walkable surface under a mesh point
 
     std::filesystem::path cacheDir_;
     NavSettings settings_;

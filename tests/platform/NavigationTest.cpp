@@ -66,7 +66,7 @@ TEST_F(NavigationTest, PathGoesAroundTheObstacle) {
 
     const auto onMesh = navigation->sampleNearest({3, 1.5f, -4});
     ASSERT_TRUE(onMesh.has_value());
-    EXPECT_NEAR(onMesh->y, 0.0f, 0.2f) << "snapped down onto the floor";
+    EXPECT_NEAR(onMesh->y, 0.0f, 1e-4f) << "snapped down onto the floor";
     EXPECT_FALSE(navigation->sampleNearest({50, 0, 50}).has_value());
     for (int i = 0; i < 20; ++i) {
         const auto p = navigation->randomPoint();
@@ -153,7 +153,7 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsLoggedAndTheAgentStandsStill) {
     frames(60);
     const Vec3 p = agent->transform().position();
     EXPECT_LT(distance(Vec3(p.x, 0, p.z), Vec3(-8, 0, -8)), 0.01f);
-    EXPECT_NEAR(p.y, 0.0f, 0.15f) << "on the mesh surface, within a cell height of the floor";
+    EXPECT_NEAR(p.y, 0.0f, 1e-4f) << "standing on the floor";
     EXPECT_FALSE(agent->hasPath());
 
     // Asked every frame, it says so once until it gets a destination it can reach.
@@ -394,4 +394,25 @@ TEST_F(NavigationTest, SceneChangeDropsTheMeshAndTheNextSceneBuildsItsOwn) {
         EXPECT_EQ(navigation->agentCount(), 0u);
         frames(2);
     }
+}
+
+TEST_F(NavigationTest, AgentKeepsItsFeetOnTheGroundUpAndDownAStep) {
+    TriangleMesh mesh = floorWithWall();
+    mesh.append(boxTriangles({4, 0.3f, 4}), glm::translate(Mat4(1.0f), Vec3(0, 0.15f, -6)));
+    ASSERT_TRUE(navigation->build(mesh));
+    NavMeshAgent* agent = makeAgent({-8, 0, -6});
+    ASSERT_TRUE(agent->setDestination({8, 0, -6}));
+    bool onStep = false;
+    for (int i = 0; i < 10 * 60; ++i) {
+        frames(1);
+        const Vec3 p = agent->transform().position();
+        if (std::abs(p.x) < 1.0f) {
+            EXPECT_NEAR(p.y, 0.3f, 1e-3f) << "on the step, x " << p.x;
+            onStep = true;
+        } else if (std::abs(p.x) > 3.0f) {
+            EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "on the floor, x " << p.x;
+        }
+    }
+    EXPECT_TRUE(onStep);
+    EXPECT_GT(agent->transform().position().x, 7.5f);
 }
