@@ -9,7 +9,6 @@
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +22,10 @@ std::string threeDigits(long value) {
     return buffer;
 }
 
-// To the nearest whole number, exact halves to the even neighbour.
+// To the nearest whole number, exact halves to the even neighbour (the default rounding
+// mode, which the game never changes).
 long roundHalfEven(float value) {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long rounded = std::lrint(value);
-    std::fesetround(previous);
-    return rounded;
+    return std::lrint(value);
 }
 
 bool matchesLevel(int level, int index) {

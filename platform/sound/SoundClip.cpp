@@ -39,27 +39,27 @@ SoundClipRef loadWavClip(const std::filesystem::path& file, std::string name) {
     if (!std::filesystem::is_regular_file(file, ec)) {
         return failed(file, std::move(name), "no such file");
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &source, &data, &bytes)) {
         return failed(file, std::move(name), SDL_GetError());
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
+    if (frameBytes <= 0 || source.freq <= 0) {
         SDL_FreeWAV(data);
         return failed(file, std::move(name), "no samples");
     }
-    if (spec.freq < kLowestRate || spec.freq > kHighestRate) {
+    if (source.freq < kLowestRate || source.freq > kHighestRate) {
         SDL_FreeWAV(data);
         return failed(file, std::move(name),
-                      "a sample rate of " + std::to_string(spec.freq) + " Hz is out of range");
+                      "a sample rate of " + std::to_string(source.freq) + " Hz is out of range");
     }
     const Uint32 sourceFrames = bytes / static_cast<Uint32>(frameBytes);
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kMixChannels,
-                          kMixRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS,
+                          kMixChannels, kMixRate) < 0) {
         SDL_FreeWAV(data);
         return failed(file, std::move(name), SDL_GetError());
     }
@@ -86,7 +86,7 @@ SoundClipRef loadWavClip(const std::filesystem::path& file, std::string name) {
         static_cast<std::size_t>(convertedBytes) / sizeof(float) / kMixChannels * kMixChannels;
     clip->samples.resize(floats);
     std::memcpy(clip->samples.data(), buffer.data(), floats * sizeof(float));
-    clip->length = static_cast<double>(sourceFrames) / spec.freq;
+    clip->length = static_cast<double>(sourceFrames) / source.freq;
     return clip;
 }
 

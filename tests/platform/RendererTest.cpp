@@ -8,35 +8,12 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiDrawSource.h"
 
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
+#include "tests/platform/XvfbRerun.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace {
-
-constexpr const char* kInsideXvfb = "KOLVARAN_RENDER_TEST_INSIDE_XVFB";
-
-// Runs this test binary again under Xvfb for one test; false with its output when it failed.
-bool rerunUnderXvfb(const std::string& test, std::string& output) {
-    // The GL driver and SDL's D-Bus connection keep a few blocks to the end of the process,
-    // which a leak-checking build would report as ours.
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = std::string(kInsideXvfb) +
-                                "=1 ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run "
-                                "-a -s '-screen 0 640x480x24' " +
-                                self + " --gtest_filter=" + test + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           output.find("[  PASSED  ] 1 test") != std::string::npos;
-}
 
 class FakeUi final : public eng::EngineSystem, public eng::UiDrawSource {
 public:
@@ -68,16 +45,7 @@ Rgb pixel(const eng::RgbaImage& image, int x, int y) {
 }
 
 TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
-    if (!std::getenv(kInsideXvfb)) {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
-        }
-        std::string output;
-        EXPECT_TRUE(rerunUnderXvfb(
-            "Renderer.DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped", output))
-            << output;
-        return;
-    }
+    RUN_UNDER_XVFB();
     eng::Log::setEcho(false);
     eng::WindowOptions options;
     options.width = 320;
@@ -225,16 +193,7 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
 }
 
 TEST(Renderer, FreesTheMeshesOfAnUnloadedSceneAtTheSceneChange) {
-    if (!std::getenv(kInsideXvfb)) {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
-        }
-        std::string output;
-        EXPECT_TRUE(
-            rerunUnderXvfb("Renderer.FreesTheMeshesOfAnUnloadedSceneAtTheSceneChange", output))
-            << output;
-        return;
-    }
+    RUN_UNDER_XVFB();
     eng::Log::setEcho(false);
     eng::WindowOptions options;
     options.width = 160;

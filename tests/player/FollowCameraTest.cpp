@@ -1,6 +1,6 @@
+#include "player/FollowCamera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "player/FollowCamera.h"
 #include "tests/platform/WorldFixture.h"
 
 namespace {
