@@ -1,4 +1,4 @@
-#include "PowerCutVfs.h"
+#include "tests/platform/store/PowerCutVfs.h"
 
 #include <algorithm>
 #include <cstring>

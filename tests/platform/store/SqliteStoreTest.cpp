@@ -1,5 +1,5 @@
 #include "platform/store/SqliteStore.h"
-#include "PowerCutVfs.h"
+#include "tests/platform/store/PowerCutVfs.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
