@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"

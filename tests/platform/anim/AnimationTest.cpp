@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"

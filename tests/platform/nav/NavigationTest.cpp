@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"

@@ -1,6 +1,6 @@
 // The physics service: ray casts, contacts, trigger zones, body motion and character controllers,
 // in small scenes stepped by hand.
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

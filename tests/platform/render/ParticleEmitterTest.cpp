@@ -1,6 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
 
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/render/PngFile.h"
 
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "tests/platform/WorldFixture.h"
 
 #include "platform/sound/Mixer.h"
 #include "platform/sound/SoundPlayer.h"
