@@ -57,41 +57,44 @@ JSON_Interstitials::fetchPanelFeed(const bool& panelBound, std::string address,
 }
 
 eng::Task JSON_Interstitials::loadImages(std::string jsonString) {
-    EntryLoad<parseAds> panel;
-    panel.list = "interstitial";
-    panel.pictures = []() -> PictureList* {
-        return imageContainer::instance ? &imageContainer::instance->interstitials : nullptr;
-    };
-    panel.webLogText = "Interstitial Downloading from the web";
-    panel.logsContainerLength = true;
-    panel.completed = &initializedInterstitials;
-    panel.count = &count;
-    panel.records = &someAdsClass;
+    std::function<bool(int, parseAds&)> step;
     if (interstitialBindingStep) {
-        panel.bindingStep = [this](int i, parseAds& record) {
+        step = [this](int i, parseAds& record) {
             interstitialBindingStep(i, record);
             return true;
         };
     }
-    panel.feed = {url, true};
-    panel.failurePrefix = "ERROR: ";
-    return loadEntries(world(), std::move(jsonString), std::move(panel));
+    return loadPanelEntries(std::move(jsonString), url, initializedInterstitials, std::move(step),
+                            []() -> PictureList* {
+                                return imageContainer::instance
+                                           ? &imageContainer::instance->interstitials
+                                           : nullptr;
+                            });
 }
 
 eng::Task JSON_Interstitials::loadImagesForExit(std::string jsonString) {
+    return loadPanelEntries(std::move(jsonString), urlExit, exitInterstitialinitialized,
+                            exitBindingStep, []() -> PictureList* {
+                                return imageContainerExit::instance
+                                           ? &imageContainerExit::instance->interstitials
+                                           : nullptr;
+                            });
+}
+
+eng::Task JSON_Interstitials::loadPanelEntries(std::string jsonString, const std::string& feed,
+                                               bool& completed,
+                                               std::function<bool(int, parseAds&)> bindingStep,
+                                               std::function<PictureList*()> pictures) {
     EntryLoad<parseAds> panel;
     panel.list = "interstitial";
-    panel.pictures = []() -> PictureList* {
-        return imageContainerExit::instance ? &imageContainerExit::instance->interstitials
-                                            : nullptr;
-    };
+    panel.pictures = std::move(pictures);
     panel.webLogText = "Interstitial Downloading from the web";
     panel.logsContainerLength = true;
-    panel.completed = &exitInterstitialinitialized;
+    panel.completed = &completed;
     panel.count = &count;
     panel.records = &someAdsClass;
-    panel.bindingStep = exitBindingStep;
-    panel.feed = {urlExit, true};
+    panel.bindingStep = std::move(bindingStep);
+    panel.feed = {feed, true};
     panel.failurePrefix = "ERROR: ";
     return loadEntries(world(), std::move(jsonString), std::move(panel));
 }

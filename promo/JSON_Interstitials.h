@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Component.h"
 #include "promo/EntryRecords.h"
+#include "promo/Picture.h"
 
 #include <deque>
 #include <functional>
@@ -43,4 +44,8 @@ private:
     // Fetches a panel feed; on success keeps its text in `content` and starts `entries`.
     eng::Task fetchPanelFeed(const bool& panelBound, std::string address, std::string& content,
                              eng::Task (JSON_Interstitials::*entries)(std::string));
+    // The interstitial and the exit loader differ only in these.
+    eng::Task loadPanelEntries(std::string jsonString, const std::string& feed, bool& completed,
+                               std::function<bool(int, parseAds&)> bindingStep,
+                               std::function<PictureList*()> pictures);
 };
