@@ -184,7 +184,11 @@ protected:
 
     std::vector<std::string> linesFrom(std::size_t first = 0) const {
         const auto& all = eng::Log::lines();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end()};
+        std::vector<std::string> lines;
+        for (std::size_t i = first; i < all.size(); ++i) {
+            lines.push_back(all[i]);
+        }
+        return lines;
     }
 
     std::filesystem::path root, dataDir;
