@@ -1,6 +1,7 @@
 // Draws a small scene through the real renderer in a window and reads pixels back. Without a
 // display the test runs itself again under Xvfb with Mesa's software renderer.
 #include "platform/render/Renderer.h"
+#include "platform/image/PictureFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
