@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/UiDrawList.h"
 #include "platform/image/RgbaImage.h"
-#include "platform/ui/UiDrawList.h"
 
 #include <epoxy/gl.h>
 
