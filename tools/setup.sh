@@ -15,8 +15,8 @@ packages=(
   # the fuzz targets (clang's libFuzzer)
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils
-  # making the sound assets
-  sox
+  # making the sound assets and the story voices
+  sox espeak-ng
 )
 
 missing=()
