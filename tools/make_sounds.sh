@@ -90,6 +90,10 @@ sx -n "${fmt[@]}" "$out/carEngine.wav" synth 1 sawtooth 60 synth 1 sine mix 120 
 # heliEngine: the chop of the rotor blades over a turbine rumble.
 sx -n "${fmt[@]}" "$out/heliEngine.wav" synth 1 brownnoise tremolo 12 85 lowpass 700 gain -8
 
+# typing: a soft tick, one for every character a briefing types.
+sx -n "${fmt[@]}" "$out/typing.wav" synth 0.025 square 2400 fade q 0.001 0.025 0.02 \
+  lowpass 4000 gain -18
+
 for f in "$out"/*.wav; do
   printf '%-20s %s s\n' "$(basename "$f")" "$(soxi -D "$f")"
 done
