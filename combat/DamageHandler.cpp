@@ -25,5 +25,6 @@ void DamageHandler::onContact(const eng::Contact& contact) {
 void DamageHandler::inspect(eng::Inspector& out) const {
     out.field("applyDamage", static_cast<double>(applyDamage));
     out.field("inHitCondition", inHitCondition);
-    out.field("behaviour", behaviour == BehaviourAction::player ? "player" : "enemy");
+    out.field("behaviour",
+              std::string_view(behaviour == BehaviourAction::player ? "player" : "enemy"));
 }

@@ -1,14 +1,13 @@
 #include "player/RobotPlay.h"
 
-#include "combat/BulletScript.h"
 #include "combat/CarDestruction.h"
+#include "combat/LaunchShot.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/anim/Animator.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Joystick.h"
 
@@ -61,27 +60,15 @@ void RobotPlay::FireAction() {
 }
 
 void RobotPlay::DoFire() {
-    const float speed = static_cast<float>(FireSpeed) * time().fixedDeltaTime;
     for (const eng::ObjectRef& muzzleRef : bulletSpawnPoints) {
         eng::GameObject* muzzle = muzzleRef.get();
-        if (!muzzle || !bulletPrefab) {
+        if (!muzzle) {
             continue;
         }
-        const eng::Vec3 at = muzzle->transform().position();
-        const eng::Quat facing = muzzle->transform().rotation();
-        eng::GameObject* shot = world().instantiate(bulletPrefab, at, facing);
-        if (!shot) {
-            continue;
-        }
-        if (auto* script = shot->getComponent<BulletScript>()) {
-            script->fireSource = &gameObject();
-        }
-        if (auto* body = shot->getComponent<eng::RigidBody>()) {
-            body->setVelocity(shot->transform().forward() * speed);
-        }
-        world().destroy(shot, kShotSeconds);
+        launchShot(world(), bulletPrefab, *muzzle, &gameObject(), FireSpeed, kShotSeconds);
         if (muzzleFlash) {
-            world().instantiate(muzzleFlash, at, facing);
+            world().instantiate(muzzleFlash, muzzle->transform().position(),
+                                muzzle->transform().rotation());
         }
     }
     if (auto* sound = gameObject().getComponent<eng::SoundPlayer>()) {
@@ -133,5 +120,5 @@ void RobotPlay::inspect(eng::Inspector& out) const {
     out.field("FireSpeed", static_cast<double>(FireSpeed));
     out.field("isShooting", isShooting);
     out.field("isHit", isHit);
-    out.field("playerForm", playerForm == FormKind::robot ? "robot" : "vehicle");
+    out.field("playerForm", std::string_view(playerForm == FormKind::robot ? "robot" : "vehicle"));
 }

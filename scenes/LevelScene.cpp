@@ -16,6 +16,7 @@
 #include "player/FollowCamera.h"
 #include "player/RobotWalker.h"
 #include "scenes/CityScene.h"
+#include "scenes/LevelCombat.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -330,4 +331,6 @@ void buildLevelScene(eng::World& world) {
     health->healthProgress = hud.healthBar;
     health->smokeParticles = smoke(world, player);
     walker->joystick = hud.leftStick;
+
+    buildLevelCombat(world, *setup, city);
 }

@@ -34,8 +34,8 @@ TEST_F(CombatTest, ProbeDamagesByTheTagsOfTargetAndShooter) {
         float damage;
     };
     const Case cases[] = {
-        {"EnemyRobot", false, "Player", 5.0f},   {"Player", false, "Player", 0.0f},
-        {"Player", true, "Player", 5.0f},        {"Player", false, "EnemyRobot", 10.0f},
+        {"EnemyRobot", false, "Player", 5.0f},     {"Player", false, "Player", 0.0f},
+        {"Player", true, "Player", 5.0f},          {"Player", false, "EnemyRobot", 10.0f},
         {"EnemyRobot", false, "EnemyRobot", 0.0f}, {"EnemyRobot", true, "EnemyRobot", 10.0f},
         {"Player", false, "Untagged", 0.0f},
     };
@@ -44,7 +44,8 @@ TEST_F(CombatTest, ProbeDamagesByTheTagsOfTargetAndShooter) {
         x += 20.0f;
         eng::GameObject* source = shooter(c.shooterTag);
         eng::GameObject* hit = target("target", c.targetTag, {x, 1.0f, 2.0f});
-        BulletScript* shot = fire({x, 1.0f, c.shooterGone ? -20.0f : 0.5f}, 0.0f, Vec3(0.0f), source);
+        BulletScript* shot =
+            fire({x, 1.0f, c.shooterGone ? -20.0f : 0.5f}, 0.0f, Vec3(0.0f), source);
         if (c.shooterGone) {
             // Named as the shooter, then removed while the shot is still out of reach.
             world.destroy(source);
@@ -67,7 +68,8 @@ TEST_F(CombatTest, ShotOfEitherSideWrecksAnIntactCarOnce) {
         fire({0.0f, 1.0f, 1.0f}, 0.0f, Vec3(0.0f), source);
         frames(2);
         EXPECT_TRUE(wreck->isDestroyed) << side;
-        EXPECT_TRUE(car->getComponent<DamageLog>()->amounts.empty()) << "a car takes no shot damage";
+        EXPECT_TRUE(car->getComponent<DamageLog>()->amounts.empty())
+            << "a car takes no shot damage";
         world.destroy(car);
         frames(1);
     }
@@ -128,8 +130,8 @@ TEST_F(CombatTest, HitReactionAndHelicopterResetComeFromTheProbeOnly) {
     EXPECT_FALSE(touched->isHit);
     EXPECT_FALSE(touched->gameObject().getComponent<eng::Animator>()->getBool("isHit"));
     EXPECT_FALSE(touchedHeli->getComponent<eng::RigidBody>()->isKinematic());
-    for (eng::GameObject* hit : {&probed->gameObject(), &touched->gameObject(), probedHeli,
-                                 touchedHeli}) {
+    for (eng::GameObject* hit :
+         {&probed->gameObject(), &touched->gameObject(), probedHeli, touchedHeli}) {
         EXPECT_EQ(hit->getComponent<DamageLog>()->amounts.size(), 1u) << "both ways damage";
     }
     EXPECT_EQ(countLogged("Hitting Itself"), 2);

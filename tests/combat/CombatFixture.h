@@ -18,7 +18,8 @@
 class DamageLog : public eng::Component {
 public:
     void awake() override {
-        receive("ApplyDamage", [this](const eng::MessageArg& a) { amounts.push_back(a.asFloat()); });
+        receive("ApplyDamage",
+                [this](const eng::MessageArg& a) { amounts.push_back(a.asFloat()); });
     }
     float total() const {
         float sum = 0.0f;
@@ -53,7 +54,9 @@ protected:
             auto* script = shot->addComponent<BulletScript>();
             script->palyerDamage = playerDamage;
             script->enemyDamage = enemyDamage;
-            script->hitExplosionPrefab = [](eng::World& ww) { return ww.createObject("hitEffect"); };
+            script->hitExplosionPrefab = [](eng::World& ww) {
+                return ww.createObject("hitEffect");
+            };
             return shot;
         };
     }

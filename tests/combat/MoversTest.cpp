@@ -59,7 +59,8 @@ TEST_F(MoversTest, PatrolSwitchesWithinFiveUnitsAndLoopsBack) {
             last = mover->pointCount;
         }
     }
-    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0, 1})) << "after the last it heads for the first";
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0, 1}))
+        << "after the last it heads for the first";
     EXPECT_LT(distanceAtSwitch, 5.0f);
     EXPECT_GT(distanceAtSwitch, 4.0f) << "it switches as soon as it is within 5 units";
 }
@@ -129,8 +130,9 @@ TEST_F(MoversTest, SpinnerTurnsAboutItsOwnAxesAtItsRate) {
         Vec3 turnPerSecond; // own-axis Euler turn after one second at 90
     };
     const Vec3 tilt{20.0f, 0.0f, 30.0f};
-    for (const Case c : {Case{false, true, false, {0, 90, 0}}, Case{true, false, false, {-90, 0, 0}},
-                         Case{false, false, true, {0, 0, 90}}}) {
+    for (const Case c :
+         {Case{false, true, false, {0, 90, 0}}, Case{true, false, false, {-90, 0, 0}},
+          Case{false, false, true, {0, 0, 90}}}) {
         eng::GameObject* prop = world.createObject("prop");
         prop->transform().setEulerAngles(tilt);
         auto* spin = prop->addComponent<ObjectRotation>();

@@ -15,7 +15,9 @@ TEST_F(CombatTest, ShotsNeverPassThroughThinWallsEnemiesOrCars) {
     };
     const Obstacle obstacles[] = {
         {"wall 5 cm", 20.025f,
-         [&](float x) { return target("wall", "Untagged", {x, 1.0f, 20.0f}, {1.0f, 3.0f, 0.05f}); }},
+         [&](float x) {
+             return target("wall", "Untagged", {x, 1.0f, 20.0f}, {1.0f, 3.0f, 0.05f});
+         }},
         {"enemy robot", 20.4f,
          [&](float x) {
              eng::GameObject* enemy = world.createObject("enemy");
@@ -41,8 +43,8 @@ TEST_F(CombatTest, ShotsNeverPassThroughThinWallsEnemiesOrCars) {
             for (float phase = 0.0f; phase < 3.0f; phase += 0.25f) {
                 x += 5.0f;
                 obstacle.make(x);
-                BulletScript* shot = fire({x, 1.0f, phase}, 0.0f, {0.0f, 0.0f, speed},
-                                          shooter("Player"));
+                BulletScript* shot =
+                    fire({x, 1.0f, phase}, 0.0f, {0.0f, 0.0f, speed}, shooter("Player"));
                 const eng::ObjectRef kept(&shot->gameObject());
                 float furthest = 0.0f;
                 for (int frame = 0; frame < 30 && kept; ++frame) {
@@ -51,8 +53,8 @@ TEST_F(CombatTest, ShotsNeverPassThroughThinWallsEnemiesOrCars) {
                         furthest = std::max(furthest, kept->transform().position().z);
                     }
                 }
-                EXPECT_FALSE(kept) << obstacle.name << " at " << speed << " from " << phase
-                                   << ": the shot hit";
+                EXPECT_FALSE(kept)
+                    << obstacle.name << " at " << speed << " from " << phase << ": the shot hit";
                 EXPECT_LT(furthest, obstacle.farSide)
                     << obstacle.name << " at " << speed << " from " << phase;
             }

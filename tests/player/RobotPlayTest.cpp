@@ -1,8 +1,8 @@
+#include "player/RobotPlay.h"
 #include "combat/CarDestruction.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Joystick.h"
 #include "player/Bullet.h"
-#include "player/RobotPlay.h"
 #include "scenes/robot/RobotRig.h"
 #include "tests/combat/CombatFixture.h"
 #include "tests/level/LevelFixture.h"
@@ -18,8 +18,8 @@ protected:
     WeaponTest() { keys = world.addSystem<QueuedKeys>(); }
 
     RobotPlay* form(RobotPlay::FormKind kind, int muzzles) {
-        eng::GameObject* o = world.createObject(kind == RobotPlay::FormKind::robot ? "PlayerRobot"
-                                                                                  : "PlayerBike");
+        eng::GameObject* o =
+            world.createObject(kind == RobotPlay::FormKind::robot ? "PlayerRobot" : "PlayerBike");
         o->setTag("Player");
         if (kind == RobotPlay::FormKind::robot) {
             robot_rig::addAnimator(*o);
