@@ -66,7 +66,9 @@ nlohmann::json stateDump(const eng::World& world, long frame) {
                          {"playCount", sound->playCount()},
                          {"plays", sound->playCounts()}};
     }
-    dump["log"] = eng::Log::lines();
+    const eng::LogRecord log = eng::Log::lines();
+    dump["log"] = std::vector<std::string>(log.begin(), log.end());
+    dump["logDropped"] = eng::Log::droppedLines();
     return dump;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/World.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/RobotRig.h"
+#include "scenes/robot/RobotRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,8 @@ void AnimatorRobots(benchmark::State& state) {
     std::vector<eng::Animator*> animators;
     for (int i = 0; i < state.range(0); ++i) {
         eng::GameObject* robot = world.createObject("robot");
-        eng::robot_rig::buildParts(world, *robot);
-        animators.push_back(eng::robot_rig::addAnimator(*robot));
+        robot_rig::buildParts(world, *robot);
+        animators.push_back(robot_rig::addAnimator(*robot));
     }
     world.runFrame(1.0 / 60.0);
     for (eng::Animator* a : animators) {
@@ -41,8 +41,8 @@ void LegacyPlayerRobots(benchmark::State& state) {
     std::vector<eng::Animation*> players;
     for (int i = 0; i < state.range(0); ++i) {
         eng::GameObject* robot = world.createObject("robot");
-        eng::robot_rig::buildParts(world, *robot);
-        players.push_back(eng::robot_rig::addAnimation(*robot));
+        robot_rig::buildParts(world, *robot);
+        players.push_back(robot_rig::addAnimation(*robot));
     }
     world.runFrame(1.0 / 60.0);
     int frame = 0;

@@ -1,6 +1,5 @@
 #include "platform/GameObject.h"
 
-#include "platform/Log.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -47,13 +46,17 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_ || parent == this) {
         return;
     }
-    for (const GameObject* above = parent; above; above = above->parent_) {
-        if (above == this) {
-            // A loop in the tree would walk its transforms and its show flags forever.
-            logError("\"" + name_ + "\" cannot become a child of \"" + parent->name_ +
-                     "\", which lies below it");
-            return;
-        }
+    bool below = false;
+    for (const GameObject* above = parent; above && !below; above = above->parent_) {
+        below = above == this;
+    }
+    // A loop in the tree would walk its transforms and its show flags forever. Only game code
+    // chooses a parent (no file, feed or script names one), so asking for a loop is that code's
+    // mistake: a check, and the object stays where it is when the build carries on.
+    ENG_ASSERT(!below, "\"" + name_ + "\" cannot become a child of \"" + parent->name_ +
+                           "\", which lies below it");
+    if (below) {
+        return;
     }
     const Vec3 position = transform_.position();
     const Quat rotation = transform_.rotation();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Assert.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -37,14 +39,22 @@ public:
             return static_cast<T*>(p);
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty reference is a mistake of the caller, who should have tested it.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { handle_ = {}; }
     Handle handle() const { return handle_; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
 
 private:
+    T* checked() const {
+        T* target = get();
+        ENG_ASSERT(target, "an empty reference was dereferenced (never set, or its target was "
+                           "removed)");
+        return target;
+    }
+
     Handle handle_;
 };
 

@@ -45,6 +45,7 @@ void World::runFrame(double realDelta) {
     }
     removePending();
     applySceneChange();
+    Log::flushIfDue();
 }
 
 void World::runStarts() {

@@ -1,5 +1,6 @@
 #include "scenes/DemoCityScene.h"
 
+#include "platform/anim/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
@@ -12,10 +13,11 @@
 #include "platform/ui/UiBuilders.h"
 #include "scenes/DemoOrbitCamera.h"
 #include "scenes/DemoRobotWalker.h"
+#include "scenes/robot/RobotModel.h"
+#include "scenes/robot/RobotRig.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -76,48 +78,15 @@ eng::MeshPtr buildCity(Dice& dice, std::vector<eng::Vec3>& roofs) {
     return city.finish();
 }
 
-struct RobotMeshes {
-    eng::MeshPtr torso, head, visor, antenna, arm, leg;
-};
-
-RobotMeshes robotMeshes() {
-    // Arms and legs hang from their joint: their meshes start at the pivot and reach down.
-    auto hanging = [](const eng::Mesh& part, float length) {
-        eng::Mesh m;
-        m.append(part, at({0.0f, -length * 0.5f, 0.0f}));
-        return eng::share(std::move(m));
-    };
-    return {eng::share(eng::boxMesh({1.0f, 1.2f, 0.6f})),
-            eng::share(eng::sphereMesh(0.35f, 12, 8)),
-            eng::share(eng::boxMesh({0.45f, 0.12f, 0.1f})),
-            eng::share(eng::coneMesh(0.08f, 0.4f, 8)),
-            hanging(eng::cylinderMesh(0.14f, 1.0f, 8), 1.0f),
-            hanging(eng::boxMesh({0.3f, 1.0f, 0.3f}), 1.0f)};
-}
-
-eng::GameObject* part(eng::World& world, eng::GameObject* parent, const char* name,
-                      eng::Vec3 position, const eng::MeshPtr& mesh, eng::Vec4 colour) {
-    eng::GameObject* o = world.createObject(name, parent);
-    o->transform().setLocalPosition(position);
-    o->addComponent<eng::MeshRenderer>(mesh, colour);
-    return o;
-}
-
-void buildRobot(eng::World& world, eng::GameObject* parent, const RobotMeshes& meshes, int number,
+void buildRobot(eng::World& world, eng::GameObject* parent, const RobotModel& model, int number,
                 Dice& dice) {
     eng::GameObject* robot = world.createObject("enemyRobots" + std::to_string(number), parent);
     robot->setTag("Enemy");
-    const eng::Vec4 body{0.75f, 0.2f + 0.06f * static_cast<float>(number), 0.18f, 1.0f};
-    const eng::Vec4 metal{0.6f, 0.62f, 0.66f, 1.0f};
-    part(world, robot, "torso", {0.0f, 1.6f, 0.0f}, meshes.torso, body);
-    part(world, robot, "head", {0.0f, 2.55f, 0.0f}, meshes.head, metal);
-    part(world, robot, "visor", {0.0f, 2.6f, 0.3f}, meshes.visor, {0.1f, 0.9f, 1.0f, 1.0f});
-    part(world, robot, "antenna", {0.0f, 3.05f, 0.0f}, meshes.antenna, metal);
+    RobotColors colors = enemyRobotLook().colors;
+    colors.body = {0.75f, 0.2f + 0.06f * static_cast<float>(number), 0.18f, 1.0f};
+    model.build(world, *robot, colors);
+    robot_rig::addAnimation(*robot)->defaultClip = "walk";
     auto* walker = robot->addComponent<DemoRobotWalker>();
-    walker->leftArm = part(world, robot, "leftArm", {-0.65f, 2.1f, 0.0f}, meshes.arm, metal);
-    walker->rightArm = part(world, robot, "rightArm", {0.65f, 2.1f, 0.0f}, meshes.arm, metal);
-    walker->leftLeg = part(world, robot, "leftLeg", {-0.25f, 1.0f, 0.0f}, meshes.leg, body);
-    walker->rightLeg = part(world, robot, "rightLeg", {0.25f, 1.0f, 0.0f}, meshes.leg, body);
     // Each robot walks round its own rectangle of streets near the middle of the city.
     const int c0 = 6 + number % 5, r0 = 2 + number % 3;
     walker->cornerMin = eng::Vec2(blockCentre(c0, r0).x, blockCentre(c0, r0).z) - kStreetHalf;
@@ -151,11 +120,7 @@ void buildHud(eng::World& world, eng::Camera& mapCamera, DemoOrbitCamera& orbit)
     eng::Joystick* stick = eng::ui::createJoystick(world, hud, "LeftJoyStick", "LeftJoyStick",
                                                    {0.0f, 0.0f}, {150.0f, 150.0f});
     stick->keys = eng::JoystickKeys::Arrows;
-    stick->subscribeMoved([&orbit](const std::string&, eng::Vec2 axes) {
-        orbit.degreesPerSecond = 4.0f + 40.0f * axes.x;
-        orbit.radius = std::clamp(orbit.radius - axes.y, 40.0f, 200.0f);
-    });
-    stick->subscribeEnded([&orbit](const std::string&) { orbit.degreesPerSecond = 4.0f; });
+    orbit.joystick = stick;
 }
 
 } // namespace
@@ -172,10 +137,10 @@ void buildDemoCityScene(eng::World& world) {
     std::vector<eng::Vec3> roofs;
     world.createObject("city", root)->addComponent<eng::MeshRenderer>(buildCity(dice, roofs));
 
-    const RobotMeshes meshes = robotMeshes();
+    const RobotModel model(enemyRobotLook().silhouette); // one set of meshes for every robot
     eng::GameObject* robots = world.createObject("robots", root);
     for (int i = 1; i <= 10; ++i) {
-        buildRobot(world, robots, meshes, i, dice);
+        buildRobot(world, robots, model, i, dice);
     }
 
     for (std::size_t i = 0; i < 6; ++i) {

@@ -3,8 +3,6 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 
-#include <cmath>
-
 void DemoRobotWalker::update() {
     distance += speed * time().deltaTime;
     const eng::Vec2 size = cornerMax - cornerMin;
@@ -27,13 +25,4 @@ void DemoRobotWalker::update() {
     }
     transform().setPosition({p.x, 0.0f, p.y});
     transform().setRotation(eng::lookRotation({heading.x, 0.0f, heading.y}));
-
-    // One stride every 1.6 metres: limbs swing opposite each other.
-    const float swing = 30.0f * std::sin(distance / 1.6f * 3.14159f);
-    if (leftArm && rightArm && leftLeg && rightLeg) {
-        leftArm->transform().setLocalEulerAngles({swing, 0.0f, 0.0f});
-        rightArm->transform().setLocalEulerAngles({-swing, 0.0f, 0.0f});
-        leftLeg->transform().setLocalEulerAngles({-swing, 0.0f, 0.0f});
-        rightLeg->transform().setLocalEulerAngles({swing, 0.0f, 0.0f});
-    }
 }

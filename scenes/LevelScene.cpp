@@ -1,9 +1,9 @@
 #include "scenes/LevelScene.h"
 
+#include "core/SharedState.h"
 #include "level/GamePlay.h"
 #include "level/GameSetup.h"
 #include "level/HealthManager.h"
-#include "platform/anim/RobotRig.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -16,16 +16,17 @@
 #include "player/FollowCamera.h"
 #include "player/RobotWalker.h"
 #include "scenes/CityScene.h"
-#include "scenes/RobotModel.h"
 #include "scenes/UiKit.h"
+#include "scenes/robot/RobotModel.h"
+#include "scenes/robot/RobotRig.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using eng::Vec2;
 using eng::Vec3;
-using eng::Vec4;
 
 constexpr std::uint32_t kCitySeed = 20261222;
 constexpr float kLevelTime = 150.0f; // the clock before any level was completed in a run
@@ -39,10 +40,10 @@ constexpr Spawn kSpawns[5] = {
     {3, 3, 0.0f}, {1, 5, 90.0f}, {5, 1, 270.0f}, {6, 6, 180.0f}, {2, 2, 45.0f}};
 
 eng::GameObject* robot(eng::World& world, const std::string& name, const std::string& tag,
-                       const RobotColors& colors, BehaviourAction side) {
+                       const RobotLook& look, BehaviourAction side) {
     eng::GameObject* object = world.createObject(name);
     object->setTag(tag);
-    buildRobotModel(world, *object, colors);
+    buildRobotModel(world, *object, look);
     auto* health = object->addComponent<HealthManager>();
     health->behaviour = side;
     return object;
@@ -58,132 +59,208 @@ eng::ObjectRef smoke(eng::World& world, eng::GameObject* robotObject) {
     return object;
 }
 
+// What the HUD hands to the player's robot.
 struct Hud {
-    GameSetup* setup;
-    eng::GameObject* canvas;
     eng::Image* healthBar;
     eng::Joystick* leftStick;
 };
 
-void buildHud(eng::World& world, Hud& hud) {
-    GameSetup& s = *hud.setup;
-    eng::GameObject* canvas = hud.canvas;
+Hud buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas) {
+    using namespace ui_kit;
+    GameSetup& s = *setup;
+    Hud hud{};
 
-    // The in-play HUD, shown and hidden as one group.
-    eng::GameObject* group =
-        &ui_kit::fullPanel(world, canvas, "GamePlayObjects1", Vec4(0.0f))->gameObject();
-    group->getComponent<eng::Image>()->receivesPointer = false;
-    group->setActive(false); // the play button shows it
-    s.GamePlayObjects = {group};
-    ui_kit::panel(world, group, "cashPanel", {0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 56.0f});
-    s.cashText = ui_kit::label(world, group, "cashText", "0", {0.0f, 1.0f}, {28.0f, -16.0f},
-                               {200.0f, 56.0f}, 32.0f, eng::TextAlign::Left);
-    eng::Image* timeBar =
-        ui_kit::panel(world, group, "timeBar", {0.5f, 1.0f}, {0.0f, -16.0f}, {240.0f, 56.0f});
-    s.timeBar = &timeBar->gameObject();
-    s.timeText = ui_kit::label(world, &timeBar->gameObject(), "timeText", "000/000", {0.5f, 0.5f},
-                               {0.0f, 0.0f}, {240.0f, 56.0f}, 34.0f);
-    ui_kit::panel(world, group, "targetPanel", {1.0f, 1.0f}, {-120.0f, -16.0f}, {200.0f, 56.0f});
-    s.targetText = ui_kit::label(world, group, "targetText", "0", {1.0f, 1.0f}, {-130.0f, -16.0f},
-                                 {180.0f, 56.0f}, 32.0f);
-    eng::Button* pause = ui_kit::button(world, group, "Pause", "II", {1.0f, 1.0f}, {-16.0f, -16.0f},
-                                        [&s] { s.Pause(); }, {88.0f, 56.0f});
-    s.pauseButton = &pause->gameObject();
-    ui_kit::panel(world, group, "healthFrame", {0.0f, 1.0f}, {16.0f, -84.0f}, {260.0f, 22.0f},
-                  {0.1f, 0.1f, 0.1f, 0.8f});
-    hud.healthBar = ui_kit::panel(world, group, "healthProgress", {0.0f, 1.0f}, {19.0f, -87.0f},
-                                  {254.0f, 16.0f}, {0.2f, 0.85f, 0.3f, 1.0f});
+    // The in-play HUD, shown and hidden as one group; the play button shows it.
+    eng::GameObject* hudGroup = group(world, canvas, {.name = "GamePlayObjects1", .shown = false});
+    s.GamePlayObjects = {hudGroup};
+    panel(world, hudGroup,
+          {.name = "cashPanel",
+           .anchor = kTopLeft,
+           .position = {16.0f, -16.0f},
+           .size = {220.0f, 56.0f}});
+    s.cashText = label(world, hudGroup,
+                       {.name = "cashText",
+                        .text = "0",
+                        .anchor = kTopLeft,
+                        .position = {28.0f, -16.0f},
+                        .size = {200.0f, 56.0f},
+                        .fontSize = 32.0f,
+                        .align = eng::TextAlign::Left});
+    eng::GameObject* timeBar = &panel(world, hudGroup,
+                                      {.name = "timeBar",
+                                       .anchor = kTop,
+                                       .position = {0.0f, -16.0f},
+                                       .size = {240.0f, 56.0f}})
+                                    ->gameObject();
+    s.timeBar = timeBar;
+    s.timeText =
+        label(world, timeBar,
+              {.name = "timeText", .text = "000/000", .size = {240.0f, 56.0f}, .fontSize = 34.0f});
+    panel(world, hudGroup,
+          {.name = "targetPanel",
+           .anchor = kTopRight,
+           .position = {-120.0f, -16.0f},
+           .size = {200.0f, 56.0f}});
+    s.targetText = label(world, hudGroup,
+                         {.name = "targetText",
+                          .text = "0",
+                          .anchor = kTopRight,
+                          .position = {-130.0f, -16.0f},
+                          .size = {180.0f, 56.0f},
+                          .fontSize = 32.0f});
+    s.pauseButton = &button(world, hudGroup,
+                            {.name = "Pause",
+                             .text = "II",
+                             .anchor = kTopRight,
+                             .position = {-16.0f, -16.0f},
+                             .size = {88.0f, 56.0f},
+                             .action = call(setup, &GameSetup::Pause)})
+                         ->gameObject();
+    panel(world, hudGroup,
+          {.name = "healthFrame",
+           .anchor = kTopLeft,
+           .position = {16.0f, -84.0f},
+           .size = {260.0f, 22.0f},
+           .color = {0.1f, 0.1f, 0.1f, 0.8f}});
+    hud.healthBar = panel(world, hudGroup,
+                          {.name = "healthProgress",
+                           .anchor = kTopLeft,
+                           .position = {19.0f, -87.0f},
+                           .size = {254.0f, 16.0f},
+                           .color = {0.2f, 0.85f, 0.3f, 1.0f}});
 
-    // One control set per form; only the robot's exists so far.
-    auto controls = [&](const char* name) {
-        eng::Image* set = ui_kit::fullPanel(world, canvas, name, Vec4(0.0f));
-        set->receivesPointer = false;
-        set->gameObject().setActive(false);
-        return &set->gameObject();
-    };
-    eng::GameObject* robotControls = controls("robotControls");
+    // One control set per form, shown by the form in play; only the robot's has controls yet.
+    eng::GameObject* robotControls =
+        group(world, canvas, {.name = "robotControls", .shown = false});
     s.robotControls = robotControls;
-    s.bikeControls = controls("bikeControls");
-    s.carControls = controls("carControls");
-    s.heliControls = controls("heliControls");
+    s.bikeControls = group(world, canvas, {.name = "bikeControls", .shown = false});
+    s.carControls = group(world, canvas, {.name = "carControls", .shown = false});
+    s.heliControls = group(world, canvas, {.name = "heliControls", .shown = false});
     eng::GameObject* stickObject = world.createObject("LeftJoyStick", robotControls);
     auto* stick = stickObject->addComponent<eng::Joystick>();
-    stick->place({0.0f, 0.0f}, {40.0f, 40.0f}, {220.0f, 220.0f});
-    stick->pivot = {0.0f, 0.0f};
+    stick->place(kBottomLeft, {40.0f, 40.0f}, {220.0f, 220.0f});
+    stick->pivot = kBottomLeft;
     stick->joystickName = "LeftJoyStick";
     stick->keys = eng::JoystickKeys::Arrows;
     hud.leftStick = stick;
 
-    s.swipeSprite = &ui_kit::label(world, canvas, "swipeSprite",
-                                   "Drag the stick (or use the arrow keys) to walk", {0.5f, 1.0f},
-                                   {0.0f, -96.0f}, {800.0f, 48.0f}, 30.0f)
+    s.swipeSprite = &label(world, canvas,
+                           {.name = "swipeSprite",
+                            .text = "Drag the stick (or use the arrow keys) to walk",
+                            .anchor = kTop,
+                            .position = {0.0f, -96.0f},
+                            .size = {800.0f, 48.0f},
+                            .fontSize = 30.0f,
+                            .shown = false})
                          ->gameObject();
-    s.swipeSprite->setActive(false);
+    return hud;
 }
 
-void buildDialogs(eng::World& world, GameSetup& s, eng::GameObject* canvas) {
-    auto leaveButtons = [&](eng::GameObject* box, bool next) {
-        float x = next ? -240.0f : -120.0f;
-        if (next) {
-            ui_kit::button(world, box, "btn_next", "Next", {0.5f, 0.0f}, {x, 40.0f},
-                           [&s] { s.btn_next(); });
-            x += 240.0f;
-        }
-        ui_kit::button(world, box, "btn_restart", "Restart", {0.5f, 0.0f}, {x, 40.0f},
-                       [&s] { s.btn_restart(); });
-        ui_kit::button(world, box, "btn_main", "Main menu", {0.5f, 0.0f}, {x + 240.0f, 40.0f},
-                       [&s] { s.btn_main(); });
+// Next (after a level won), Restart and Main menu in a row along the bottom of a dialog.
+void leaveButtons(eng::World& world, GameSetup* setup, const ui_kit::Dialog& dialog,
+                  bool withNext) {
+    struct Leave {
+        const char* name;
+        const char* text;
+        void (GameSetup::*operation)();
     };
-    auto hidden = [](eng::GameObject* box) {
-        eng::GameObject* backdrop = box->parent();
-        backdrop->setActive(false);
-        return backdrop;
-    };
+    std::vector<Leave> row = {{"btn_restart", "Restart", &GameSetup::btn_restart},
+                              {"btn_main", "Main menu", &GameSetup::btn_main}};
+    if (withNext) {
+        row.insert(row.begin(), {"btn_next", "Next", &GameSetup::btn_next});
+    }
+    const int count = static_cast<int>(row.size());
+    for (int k = 0; k < count; ++k) {
+        const Leave& b = row[static_cast<std::size_t>(k)];
+        ui_kit::button(world, dialog.panel,
+                       {.name = b.name,
+                        .text = b.text,
+                        .anchor = ui_kit::kBottom,
+                        .position = {ui_kit::spread(k, count, 240.0f), 40.0f},
+                        .action = ui_kit::call(setup, b.operation)});
+    }
+}
 
-    eng::GameObject* statement = ui_kit::dialog(world, canvas, "missionStatementDialogue", "");
-    s.levelNoText = ui_kit::label(world, statement, "levelNoText", "", {0.5f, 1.0f}, {0.0f, -30.0f},
-                                  {560.0f, 60.0f}, 44.0f);
-    s.missionStatement = ui_kit::label(world, statement, "missionStatement", "", {0.5f, 0.5f},
-                                       {0.0f, 20.0f}, {560.0f, 120.0f}, 34.0f);
-    ui_kit::button(world, statement, "btn_Play", "Play", {0.5f, 0.0f}, {0.0f, 40.0f},
-                   [&s] { s.btn_Play(); });
-    s.missionStatementDialogue = hidden(statement);
+void buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* canvas) {
+    using namespace ui_kit;
+    GameSetup& s = *setup;
 
-    eng::GameObject* pause =
-        ui_kit::dialog(world, canvas, "pauseDialogue", "Paused", {760.0f, 400.0f});
-    ui_kit::button(world, pause, "Resume", "Resume", {0.5f, 0.5f}, {-130.0f, 30.0f},
-                   [&s] { s.Resume(); });
-    ui_kit::button(world, pause, "HowToPlay", "How to play", {0.5f, 0.5f}, {130.0f, 30.0f},
-                   [&s] { s.HowToPlay(); });
-    leaveButtons(pause, false);
-    s.pauseDialogue = hidden(pause);
+    const Dialog statement =
+        dialog(world, canvas, {.name = "missionStatementDialogue", .shown = false});
+    s.levelNoText = label(world, statement.panel,
+                          {.name = "levelNoText",
+                           .anchor = kTop,
+                           .position = {0.0f, -30.0f},
+                           .size = {560.0f, 60.0f},
+                           .fontSize = 44.0f});
+    s.missionStatement = label(world, statement.panel,
+                               {.name = "missionStatement",
+                                .position = {0.0f, 20.0f},
+                                .size = {560.0f, 120.0f},
+                                .fontSize = 34.0f});
+    button(world, statement.panel,
+           {.name = "btn_Play",
+            .text = "Play",
+            .anchor = kBottom,
+            .position = {0.0f, 40.0f},
+            .action = call(setup, &GameSetup::btn_Play)});
+    s.missionStatementDialogue = statement.backdrop;
 
-    eng::GameObject* howTo =
-        ui_kit::dialog(world, canvas, "howToPlay", "How to play", {760.0f, 440.0f});
-    ui_kit::label(world, howTo, "howToPlayText",
-                  "Walk with the left stick or the arrow keys.\n"
-                  "Destroy every enemy robot before the clock runs out.",
-                  {0.5f, 0.5f}, {0.0f, 30.0f}, {700.0f, 160.0f}, 28.0f);
-    ui_kit::button(world, howTo, "Resume", "Back", {0.5f, 0.0f}, {0.0f, 40.0f},
-                   [&s] { s.Resume(); });
-    s.howToPlay = hidden(howTo);
+    const Dialog pause = dialog(
+        world, canvas,
+        {.name = "pauseDialogue", .text = "Paused", .size = {760.0f, 400.0f}, .shown = false});
+    button(world, pause.panel,
+           {.name = "Resume",
+            .text = "Resume",
+            .position = {-130.0f, 30.0f},
+            .action = call(setup, &GameSetup::Resume)});
+    button(world, pause.panel,
+           {.name = "HowToPlay",
+            .text = "How to play",
+            .position = {130.0f, 30.0f},
+            .action = call(setup, &GameSetup::HowToPlay)});
+    leaveButtons(world, setup, pause, false);
+    s.pauseDialogue = pause.backdrop;
 
-    eng::GameObject* success =
-        ui_kit::dialog(world, canvas, "successDialogue", "Level completed", {760.0f, 400.0f});
-    leaveButtons(success, true);
-    s.successDialogue = hidden(success);
+    const Dialog howTo = dialog(
+        world, canvas,
+        {.name = "howToPlay", .text = "How to play", .size = {760.0f, 440.0f}, .shown = false});
+    label(world, howTo.panel,
+          {.name = "howToPlayText",
+           .text = "Walk with the left stick or the arrow keys.\n"
+                   "Destroy every enemy robot before the clock runs out.",
+           .position = {0.0f, 30.0f},
+           .size = {700.0f, 160.0f}});
+    button(world, howTo.panel,
+           {.name = "Resume",
+            .text = "Back",
+            .anchor = kBottom,
+            .position = {0.0f, 40.0f},
+            .action = call(setup, &GameSetup::Resume)});
+    s.howToPlay = howTo.backdrop;
 
-    eng::GameObject* timeUp = ui_kit::dialog(world, canvas, "timeUpDialogue", "Time up");
-    leaveButtons(timeUp, false);
-    s.timeUpDialogue = hidden(timeUp);
+    const Dialog success = dialog(world, canvas,
+                                  {.name = "successDialogue",
+                                   .text = "Level completed",
+                                   .size = {760.0f, 400.0f},
+                                   .shown = false});
+    leaveButtons(world, setup, success, true);
+    s.successDialogue = success.backdrop;
 
-    eng::GameObject* gameOver = ui_kit::dialog(world, canvas, "gameOverDialogue", "Game over");
-    leaveButtons(gameOver, false);
-    s.gameOverDialogue = hidden(gameOver);
+    const Dialog timeUp =
+        dialog(world, canvas, {.name = "timeUpDialogue", .text = "Time up", .shown = false});
+    leaveButtons(world, setup, timeUp, false);
+    s.timeUpDialogue = timeUp.backdrop;
 
-    eng::GameObject* crash = ui_kit::dialog(world, canvas, "crashDialogue", "Crashed");
-    leaveButtons(crash, false);
-    s.crashDialogue = hidden(crash);
+    const Dialog gameOver =
+        dialog(world, canvas, {.name = "gameOverDialogue", .text = "Game over", .shown = false});
+    leaveButtons(world, setup, gameOver, false);
+    s.gameOverDialogue = gameOver.backdrop;
+
+    const Dialog crash =
+        dialog(world, canvas, {.name = "crashDialogue", .text = "Crashed", .shown = false});
+    leaveButtons(world, setup, crash, false);
+    s.crashDialogue = crash.backdrop;
 }
 
 } // namespace
@@ -214,11 +291,9 @@ void buildLevelScene(eng::World& world) {
     }
 
     // The enemies wait up the street ahead of the spawn points; their behaviour comes later.
-    const RobotColors enemyColors{
-        {0.7f, 0.12f, 0.1f, 1.0f}, {0.25f, 0.25f, 0.28f, 1.0f}, {1.0f, 0.5f, 0.1f, 1.0f}};
     for (int k = 0; k < 5; ++k) {
         eng::GameObject* enemy = robot(world, "enemyRobots" + std::to_string(k + 1), "EnemyRobot",
-                                       enemyColors, BehaviourAction::enemy);
+                                       enemyRobotLook(), BehaviourAction::enemy);
         const Spawn& at = kSpawns[k];
         const Vec3 ahead = city.crossing(at.i, at.j) +
                            eng::fromEuler({0.0f, at.heading, 0.0f}) * Vec3(0.0f, 0.0f, 25.0f);
@@ -229,26 +304,28 @@ void buildLevelScene(eng::World& world) {
         body->setRadius(0.5f);
         body->setCenter({0.0f, kRobotHeight * 0.5f, 0.0f});
         enemy->addComponent<eng::NavMeshAgent>()->speed = 3.0f;
-        eng::robot_rig::addAnimation(*enemy);
+        robot_rig::addAnimation(*enemy);
         enemy->addComponent<eng::MiniMapMarker>();
         enemy->setActive(false);
         setup->enemyRobots.push_back(enemy);
     }
 
+    // The robot chosen on the robot screen.
     eng::GameObject* player =
-        robot(world, "PlayerRobot", "Player", RobotColors{}, BehaviourAction::player);
+        robot(world, "PlayerRobot", "Player", playerRobotLook(PlayerSelectionShared::SelectCount),
+              BehaviourAction::player);
     auto* feet = player->addComponent<eng::CharacterController>();
     feet->setRadius(0.5f);
     feet->setHeight(kRobotHeight);
     feet->setCenter({0.0f, kRobotHeight * 0.5f, 0.0f});
-    eng::robot_rig::addAnimator(*player);
+    robot_rig::addAnimator(*player);
     auto* walker = player->addComponent<RobotWalker>();
     walker->viewCamera = camera;
     setup->player = player;
 
-    Hud hud{setup, ui_kit::canvas(world, "Canvas"), nullptr, nullptr};
-    buildHud(world, hud);
-    buildDialogs(world, *setup, hud.canvas);
+    eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
+    const Hud hud = buildHud(world, setup, canvas);
+    buildDialogs(world, setup, canvas);
     auto* health = player->getComponent<HealthManager>();
     health->healthProgress = hud.healthBar;
     health->smokeParticles = smoke(world, player);

@@ -100,15 +100,23 @@ void buildPlaceholderScene(eng::World& world, const std::string& sceneName) {
     }
 
     eng::GameObject* canvas = ui_kit::canvas(world, sceneName);
-    ui_kit::label(world, canvas, "sceneTitle", sceneName, {0.5f, 1.0f}, {0.0f, -60.0f},
-                  {900.0f, 70.0f}, 52.0f);
+    ui_kit::label(world, canvas,
+                  {.name = "sceneTitle",
+                   .text = sceneName,
+                   .anchor = ui_kit::kTop,
+                   .position = {0.0f, -60.0f},
+                   .size = {900.0f, 70.0f},
+                   .fontSize = 52.0f});
+    // One column of buttons, a little below the middle.
     const std::vector<SceneButton> buttons = buttonsOf(sceneName);
-    const float rowHeight = 80.0f;
-    const float top = rowHeight * float(buttons.size() - 1) * 0.5f;
-    for (std::size_t k = 0; k < buttons.size(); ++k) {
-        const SceneButton& b = buttons[k];
-        ui_kit::button(world, canvas, b.name, b.caption, {0.5f, 0.5f},
-                       {0.0f, top - rowHeight * float(k) - 40.0f},
-                       [&world, action = b.action] { action(world); }, {320.0f, 64.0f});
+    const int count = static_cast<int>(buttons.size());
+    for (int k = 0; k < count; ++k) {
+        const SceneButton& b = buttons[static_cast<std::size_t>(k)];
+        ui_kit::button(world, canvas,
+                       {.name = b.name,
+                        .text = b.caption,
+                        .position = {0.0f, -ui_kit::spread(k, count, 80.0f) - 40.0f},
+                        .size = {320.0f, 64.0f},
+                        .action = ui_kit::inWorld(b.action)});
     }
 }

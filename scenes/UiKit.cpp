@@ -1,58 +1,106 @@
 #include "scenes/UiKit.h"
 
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/ui/UiBuilders.h"
 
 namespace ui_kit {
+
+Action inWorld(std::function<void(eng::World&)> step) {
+    return Action([step = std::move(step)](eng::World& world) {
+        step(world);
+        return true;
+    });
+}
 
 eng::GameObject* canvas(eng::World& world, const std::string& name) {
     return eng::ui::createCanvas(world, name);
 }
 
-eng::Image* panel(eng::World& world, eng::GameObject* parent, const std::string& name,
-                  eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color) {
-    eng::Image* image = eng::ui::createImage(world, parent, name, color);
-    image->place(anchor, offset, size);
-    image->pivot = anchor; // offsets count from the edge the element is anchored to
-    return image;
-}
-
-eng::Image* fullPanel(eng::World& world, eng::GameObject* parent, const std::string& name,
-                      eng::Vec4 color) {
-    return eng::ui::createPanel(world, parent, name, color);
-}
-
-eng::Text* label(eng::World& world, eng::GameObject* parent, const std::string& name,
-                 const std::string& text, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size,
-                 float fontSize, eng::TextAlign align) {
-    eng::Text* label = eng::ui::createLabel(world, parent, name, text, fontSize);
-    label->place(anchor, offset, size);
-    label->pivot = anchor;
-    label->align = align;
+eng::Text* label(eng::World& world, eng::GameObject* parent, const LabelDef& def) {
+    eng::Text* label = eng::ui::createLabel(world, parent, def.name, def.text, def.fontSize);
+    label->place(def.anchor, def.position, def.size);
+    label->pivot = def.anchor; // positions count from the edge the element is anchored to
+    label->align = def.align;
+    label->color = def.color;
     label->receivesPointer = false;
+    label->gameObject().setActive(def.shown);
     return label;
 }
 
-eng::Button* button(eng::World& world, eng::GameObject* parent, const std::string& name,
-                    const std::string& caption, eng::Vec2 anchor, eng::Vec2 offset,
-                    std::function<void()> action, eng::Vec2 size) {
-    eng::Button* press = eng::ui::createButton(world, parent, name, caption, anchor, offset, size);
-    auto* face = press->gameObject().getComponent<eng::Image>();
-    face->pivot = anchor;
-    face->color = kButtonColor;
-    press->then(std::move(action));
+eng::Button* button(eng::World& world, eng::GameObject* parent, const ButtonDef& def) {
+    eng::Button* press = eng::ui::createButton(world, parent, def.name, def.text, def.anchor,
+                                               def.position, def.size);
+    eng::GameObject& object = press->gameObject();
+    auto* face = object.getComponent<eng::Image>();
+    face->pivot = def.anchor;
+    face->color = def.color;
+    face->picture = def.picture;
+    if (auto* caption = object.findChild("Text")) {
+        caption->getComponent<eng::Text>()->fontSize = def.fontSize;
+    }
+    // Shared by the copies the button makes of its actions, so the warning comes once.
+    auto warned = std::make_shared<bool>(false);
+    press->then(
+        [action = def.action, self = eng::Ref<eng::Button>(press), name = def.name, warned] {
+            eng::Button* pressed = self.get();
+            if (pressed && !action(pressed->world()) && !*warned) {
+                *warned = true;
+                eng::logWarning("Button " + name + " pressed, but the component it calls is gone");
+            }
+        });
+    object.setActive(def.shown);
     return press;
 }
 
-eng::GameObject* dialog(eng::World& world, eng::GameObject* parent, const std::string& name,
-                        const std::string& title, eng::Vec2 size) {
-    eng::GameObject* backdrop = &fullPanel(world, parent, name, kDimColor)->gameObject();
-    eng::GameObject* box =
-        &panel(world, backdrop, name + "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, size)->gameObject();
-    if (!title.empty()) {
-        label(world, box, name + "Title", title, {0.5f, 1.0f}, {0.0f, -24.0f},
-              {size.x - 40.0f, 56.0f}, 40.0f);
+eng::Image* panel(eng::World& world, eng::GameObject* parent, const PanelDef& def) {
+    eng::Image* image = def.fill ? eng::ui::createPanel(world, parent, def.name, def.color)
+                                 : eng::ui::createImage(world, parent, def.name, def.color);
+    if (!def.fill) {
+        image->place(def.anchor, def.position, def.size);
+        image->pivot = def.anchor;
     }
-    return box;
+    image->picture = def.picture;
+    image->receivesPointer = def.takesPointer;
+    image->gameObject().setActive(def.shown);
+    return image;
+}
+
+eng::GameObject* group(eng::World& world, eng::GameObject* parent, const GroupDef& def) {
+    return &panel(world, parent,
+                  {.name = def.name,
+                   .color = kClear,
+                   .fill = true,
+                   .takesPointer = false,
+                   .shown = def.shown})
+                ->gameObject();
+}
+
+Dialog dialog(eng::World& world, eng::GameObject* parent, const DialogDef& def) {
+    Dialog d;
+    d.backdrop = &panel(world, parent,
+                        {.name = def.name, .color = kDimColor, .fill = true, .shown = def.shown})
+                      ->gameObject();
+    d.panel = &panel(world, d.backdrop,
+                     {.name = def.name + "Panel",
+                      .anchor = def.anchor,
+                      .position = def.position,
+                      .size = def.size})
+                   ->gameObject();
+    if (!def.text.empty()) {
+        label(world, d.panel,
+              {.name = def.name + "Title",
+               .text = def.text,
+               .anchor = kTop,
+               .position = {0.0f, -24.0f},
+               .size = {def.size.x - 40.0f, 56.0f},
+               .fontSize = def.fontSize});
+    }
+    return d;
+}
+
+float spread(int index, int count, float spacing) {
+    return (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * spacing;
 }
 
 } // namespace ui_kit

@@ -1,44 +1,163 @@
 #pragma once
 
+#include "platform/Handle.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
-// The game's look on top of the engine's user interface builders: every screen is made of
-// these few shapes, in these colours.
+// The scene kit: the game's look on top of the engine's user interface. Every screen is made
+// of these few shapes, each built from a definition whose defaults are the common case, so a
+// builder names only what differs and reads like the screen:
+//
+//     const ui_kit::Dialog pause = ui_kit::dialog(world, canvas, {
+//         .name = "pauseDialogue", .text = "Paused", .size = {760.0f, 400.0f}, .shown = false});
+//     ui_kit::button(world, pause.panel, {
+//         .name = "Resume", .text = "Resume", .position = {-130.0f, 30.0f},
+//         .action = ui_kit::call(setup, &GameSetup::Resume)});
+//
+// Designated initialisers follow the order of declaration, and every definition declares its
+// fields in one order: name, text, anchor, position, size, fontSize, align, color, picture,
+// fill, takesPointer, shown, action. Anchors are fractions of the parent (0,0 bottom left; the
+// k* constants below); a position counts in pixels of the 1280 x 720 canvas from the anchor to
+// the same point of the element, so {16, -16} at kTopLeft is 16 pixels in from that corner.
+//
+// A control never holds a pointer or a reference to what it drives: `call` binds it to an
+// operation of a component through a weak handle. Once that component is removed a press does
+// nothing and logs one warning.
 namespace ui_kit {
 
 inline const eng::Vec4 kPanelColor{0.08f, 0.10f, 0.16f, 0.92f};
 inline const eng::Vec4 kButtonColor{0.95f, 0.62f, 0.12f, 1.0f};
 inline const eng::Vec4 kDimColor{0.0f, 0.0f, 0.0f, 0.55f};
+inline const eng::Vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+inline const eng::Vec4 kClear{0.0f};
+
+inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr eng::Vec2 kTop{0.5f, 1.0f};
+inline constexpr eng::Vec2 kBottom{0.5f, 0.0f};
+inline constexpr eng::Vec2 kLeft{0.0f, 0.5f};
+inline constexpr eng::Vec2 kRight{1.0f, 0.5f};
+inline constexpr eng::Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr eng::Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr eng::Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr eng::Vec2 kBottomRight{1.0f, 0.0f};
+
+// What a control does when pressed. Empty, it does nothing.
+class Action {
+public:
+    using Run = std::function<bool(eng::World&)>; // false when what it calls is gone
+    Action() = default;
+    explicit Action(Run run) : run_(std::move(run)) {}
+    bool operator()(eng::World& world) const { return !run_ || run_(world); }
+
+private:
+    Run run_;
+};
+
+// Calls `operation` of `target` with `args` (copied now) at each press, while `target`
+// exists: `call(setup, &GameSetup::ChangeScene, 2)`.
+template <class T, class... Params, class... Args>
+Action call(eng::Ref<T> target, void (T::*operation)(Params...), Args... args) {
+    static_assert(std::is_base_of_v<eng::Component, T>, "a control calls a component");
+    return Action([target, operation, ... args = std::move(args)](eng::World&) {
+        T* component = target.get();
+        if (!component) {
+            return false;
+        }
+        (component->*operation)(args...);
+        return true;
+    });
+}
+template <class T, class... Params, class... Args>
+Action call(T* target, void (T::*operation)(Params...), Args... args) {
+    return call(eng::Ref<T>(target), operation, std::move(args)...);
+}
+
+// Runs `step` on the control's world at each press: for what belongs to no component of the
+// scene (loading another scene, setting shared state).
+Action inWorld(std::function<void(eng::World&)> step);
+
+struct LabelDef {
+    std::string name{};
+    std::string text{};
+    eng::Vec2 anchor = kCentre;
+    eng::Vec2 position{0.0f};
+    eng::Vec2 size{400.0f, 48.0f};
+    float fontSize = 28.0f;
+    eng::TextAlign align = eng::TextAlign::Center;
+    eng::Vec4 color = kTextColor;
+    bool shown = true;
+};
+
+// A button named after the operation it calls (`btn_Play`, `ChangeScene_2`), with a caption.
+struct ButtonDef {
+    std::string name{};
+    std::string text{};
+    eng::Vec2 anchor = kCentre;
+    eng::Vec2 position{0.0f};
+    eng::Vec2 size{220.0f, 64.0f};
+    float fontSize = 28.0f;
+    eng::Vec4 color = kButtonColor;
+    std::string picture{}; // a resource name drawn instead of the plain colour
+    bool shown = true;
+    Action action{};
+};
+
+// A coloured rectangle (or a picture); with `fill` it covers the whole parent and ignores
+// anchor, position and size. `takesPointer` keeps touches from what lies behind it.
+struct PanelDef {
+    std::string name{};
+    eng::Vec2 anchor = kCentre;
+    eng::Vec2 position{0.0f};
+    eng::Vec2 size{200.0f, 56.0f};
+    eng::Vec4 color = kPanelColor;
+    std::string picture{};
+    bool fill = false;
+    bool takesPointer = true;
+    bool shown = true;
+};
+
+// An invisible rectangle over the whole parent, shown and hidden as one (a HUD, a control
+// set); touches go through it to what lies behind.
+struct GroupDef {
+    std::string name{};
+    bool shown = true;
+};
+
+// A dimmed backdrop over the whole parent (named `name`: the object shown and hidden) holding
+// a panel `<name>Panel` with the title `text` near its top, where the dialog's parts go.
+struct DialogDef {
+    std::string name{};
+    std::string text{};
+    eng::Vec2 anchor = kCentre;
+    eng::Vec2 position{0.0f};
+    eng::Vec2 size{640.0f, 400.0f};
+    float fontSize = 40.0f;
+    bool shown = true;
+};
+struct Dialog {
+    eng::GameObject* backdrop = nullptr;
+    eng::GameObject* panel = nullptr;
+};
 
 // The root of a screen's user interface.
 eng::GameObject* canvas(eng::World& world, const std::string& name);
 
-// A coloured rectangle at an anchor of its parent.
-eng::Image* panel(eng::World& world, eng::GameObject* parent, const std::string& name,
-                  eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size,
-                  eng::Vec4 color = kPanelColor);
-// A rectangle over the whole of its parent (a dialog's dimmed backdrop, a group of HUD parts).
-eng::Image* fullPanel(eng::World& world, eng::GameObject* parent, const std::string& name,
-                      eng::Vec4 color = kDimColor);
+eng::Text* label(eng::World& world, eng::GameObject* parent, const LabelDef& def);
+eng::Button* button(eng::World& world, eng::GameObject* parent, const ButtonDef& def);
+eng::Image* panel(eng::World& world, eng::GameObject* parent, const PanelDef& def);
+eng::GameObject* group(eng::World& world, eng::GameObject* parent, const GroupDef& def);
+Dialog dialog(eng::World& world, eng::GameObject* parent, const DialogDef& def);
 
-eng::Text* label(eng::World& world, eng::GameObject* parent, const std::string& name,
-                 const std::string& text, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size,
-                 float fontSize = 28.0f, eng::TextAlign align = eng::TextAlign::Center);
-
-// A button named after the operation it calls, with a caption.
-eng::Button* button(eng::World& world, eng::GameObject* parent, const std::string& name,
-                    const std::string& caption, eng::Vec2 anchor, eng::Vec2 offset,
-                    std::function<void()> action, eng::Vec2 size = {220.0f, 64.0f});
-
-// A dialog: a dimmed backdrop over the whole screen holding a centred panel with a title.
-// Returns the panel, where the dialog's labels and buttons go; the backdrop is its parent.
-eng::GameObject* dialog(eng::World& world, eng::GameObject* parent, const std::string& name,
-                        const std::string& title, eng::Vec2 size = {640.0f, 400.0f});
+// The offset from the middle of item `index` of `count` spread evenly `spacing` apart: a row
+// of buttons (x) or a column (-y, from the top).
+float spread(int index, int count, float spacing);
 
 } // namespace ui_kit

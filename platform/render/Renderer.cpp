@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/UiDrawSource.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
@@ -14,7 +15,6 @@
 #include "platform/render/ShadowPass.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiPass.h"
-#include "platform/ui/UiDrawSource.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/UiDrawList.h"
 #include "platform/render/GlProgram.h"
-#include "platform/ui/UiDrawList.h"
 
 #include <vector>
 

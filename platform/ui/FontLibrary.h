@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/UiDrawList.h"
+#include "platform/UiDrawList.h"
 
 #include <cstdint>
 #include <memory>

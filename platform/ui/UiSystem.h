@@ -4,8 +4,8 @@
 #include "platform/Handle.h"
 #include "platform/Input.h"
 #include "platform/UiAutomation.h"
+#include "platform/UiDrawSource.h"
 #include "platform/ui/FontLibrary.h"
-#include "platform/ui/UiDrawSource.h"
 #include "platform/ui/UiLayout.h"
 
 #include <functional>

@@ -23,6 +23,17 @@ TEST_F(LevelScene, LevelSevenStartsAtTheSecondSpawnPointWithTwoEnemies) {
     EXPECT_TRUE((*object(d, "missionStatementDialogue"))["active"].get<bool>());
 }
 
+TEST_F(LevelScene, ThePlayerRobotWearsTheLookChosenOnTheRobotScreen) {
+    const fs::path dump = dir / "d.json";
+    const RunResult r =
+        run("--scene levels --set SelectCount=2 --frames 2 --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json d = read(dump);
+    // Only the light robot carries an antenna; the enemies keep their own look.
+    EXPECT_NE(object(d, "Antenna"), nullptr);
+    EXPECT_EQ(object(d, "LeftShoulderPlate"), nullptr);
+}
+
 TEST_F(LevelScene, PlayStartsTheClockTheRobotWalksAndTheClockRunsOut) {
     const fs::path walked = dir / "walked.json", paused = dir / "paused.json",
                    end = dir / "end.json";

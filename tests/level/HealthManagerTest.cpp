@@ -1,11 +1,11 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/RobotRig.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/MiniMapMarker.h"
+#include "scenes/robot/RobotRig.h"
 #include "tests/level/LevelFixture.h"
 
 #include <climits>
@@ -141,7 +141,7 @@ TEST_F(HealthTest, DeadEnemyStopsWalksNoMoreLosesItsMarkerAndPlaysDeath) {
     eng::GameObject* enemy = world.find("enemyRobots1");
     auto* agent = enemy->addComponent<eng::NavMeshAgent>();
     auto* marker = enemy->addComponent<eng::MiniMapMarker>();
-    auto* animation = eng::robot_rig::addAnimation(*enemy);
+    auto* animation = robot_rig::addAnimation(*enemy);
     addHealth("enemyRobots1", BehaviourAction::enemy, 20.0f);
     frames(1);
     damage("enemyRobots1", 20.0f);
@@ -203,7 +203,7 @@ TEST_F(HealthTest, VehicleResetStandsTheFormUprightAndFreesItAfterTheDelay) {
 TEST_F(HealthTest, FinishGameClearsTheDeathFlagOfTheAnimation) {
     openLevel(1);
     eng::GameObject* robot = world.find("PlayerRobot");
-    auto* animator = eng::robot_rig::addAnimator(*robot);
+    auto* animator = robot_rig::addAnimator(*robot);
     auto* health = addHealth("PlayerRobot", BehaviourAction::player, 100.0f);
     frames(1);
     damage("PlayerRobot", 100.0f);

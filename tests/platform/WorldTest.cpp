@@ -1,3 +1,4 @@
+#include "tests/platform/CheckRecorder.h"
 #include "tests/platform/WorldFixture.h"
 
 #include "platform/physics/BoxCollider.h"
@@ -286,6 +287,19 @@ TEST_F(WorldTest, WeakHandlesEmptyOnRemoval) {
     EXPECT_THAT(only(journal, "p:"), ::testing::Contains("p:destroy"));
 }
 
+TEST_F(WorldTest, ReachingThroughAnEmptyReferenceFailsACheck) {
+    CheckRecorder recorder;
+    ObjectRef removed = world.createObject("shot");
+    world.destroy(removed.get());
+    frames(1);
+    for (const ObjectRef& ref : {ObjectRef{}, removed}) {
+        EXPECT_EQ(ref.operator->(), nullptr);
+    }
+    EXPECT_THAT(CheckRecorder::failures(),
+                ElementsAre(::testing::HasSubstr("Handle.h"), ::testing::HasSubstr("Handle.h")));
+    EXPECT_THAT(CheckRecorder::failures()[0], ::testing::HasSubstr("an empty reference"));
+}
+
 TEST_F(WorldTest, ComponentsAddedWhileTheirObjectIsHiddenOrRemovedAreWalkedToo) {
     // A component that adds a part to its own object as the object is hidden (onDisable) or
     // removed (onDestroy), while the world walks that object's components.
@@ -371,6 +385,7 @@ TEST_F(WorldTest, AChildMadeAsItsParentIsRemovedGoesWithIt) {
 }
 
 TEST_F(WorldTest, AnObjectCannotBecomeTheChildOfItsOwnDescendant) {
+    CheckRecorder recorder; // a failed check, after which the object stays where it is
     GameObject* robot = world.createObject("robot");
     GameObject* arm = world.createObject("arm", robot);
     GameObject* hand = world.createObject("hand", arm);
@@ -380,6 +395,7 @@ TEST_F(WorldTest, AnObjectCannotBecomeTheChildOfItsOwnDescendant) {
     EXPECT_EQ(robot->parent(), nullptr);
     EXPECT_EQ(world.roots().size(), 1u);
     EXPECT_EQ(hand->transform().position(), Vec3(1, 2, 3));
+    EXPECT_EQ(CheckRecorder::failures().size(), 1u);
     robot->setParent(robot);
     EXPECT_EQ(robot->parent(), nullptr);
 }

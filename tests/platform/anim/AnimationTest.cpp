@@ -3,12 +3,12 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/RobotRig.h"
+#include "scenes/robot/RobotRig.h"
 
 #include <cmath>
 
 using namespace eng;
-namespace rig = eng::robot_rig;
+namespace rig = robot_rig;
 
 namespace {
 

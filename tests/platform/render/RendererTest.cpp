@@ -1,12 +1,12 @@
 // Draws a small scene through the real renderer in a window and reads pixels back. Without a
 // display the test runs itself again under Xvfb with Mesa's software renderer.
 #include "platform/render/Renderer.h"
+#include "platform/UiDrawSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UiDrawSource.h"
 
 #include "tests/platform/WorldFixture.h"
 #include "tests/platform/XvfbRerun.h"

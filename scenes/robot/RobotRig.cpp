@@ -1,4 +1,4 @@
-#include "platform/anim/RobotRig.h"
+#include "scenes/robot/RobotRig.h"
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -7,7 +7,10 @@
 
 // Angles: a positive pitch swings a hanging limb backwards, a negative one forwards.
 
-namespace eng::robot_rig {
+namespace robot_rig {
+
+using namespace eng;
+
 namespace {
 
 constexpr Vec3 kBodyRest{0.0f, 1.0f, 0.0f};
@@ -158,4 +161,4 @@ Animator* addAnimator(GameObject& root) {
     return root.addComponent<Animator>(controller());
 }
 
-} // namespace eng::robot_rig
+} // namespace robot_rig

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Math.h"
-#include "platform/ui/UiDrawList.h"
+#include "platform/UiDrawList.h"
 
 namespace eng {
 

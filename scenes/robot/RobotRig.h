@@ -1,7 +1,8 @@
 #pragma once
 
-// A robot made of parts, with its clips as data: a stand-in model for enemies and the player
-// robot until real models exist, and the rig the animation tests drive.
+// The robot's rig: its parts (the joints every robot shares, whatever its look), its clips as
+// data and the player robot's animator controller. `RobotModel.h` hangs the shapes of a look
+// on these parts; the clips swing them, so every clip fits every look.
 //
 //   root
 //   ├── Body            (0, 1, 0)      bobs, leans and falls
@@ -19,11 +20,11 @@
 #include <vector>
 
 namespace eng {
-
 class Animation;
 class Animator;
 class GameObject;
 class World;
+} // namespace eng
 
 namespace robot_rig {
 
@@ -35,23 +36,22 @@ inline constexpr std::string_view kLeftLeg = "LeftLeg";
 inline constexpr std::string_view kRightLeg = "RightLeg";
 
 // Makes the part objects under `root` in their rest poses.
-void buildParts(World& world, GameObject& root);
+void buildParts(eng::World& world, eng::GameObject& root);
 
 // "idle" (2 s, loops), "walk" (1 s, loops), "shoot" (1.2 s), "hit" (0.5 s), "death" (1.5 s,
 // ends lying on its back). Shared: every robot uses the same clip data.
-const std::vector<std::shared_ptr<const AnimationClip>>& clips();
-std::shared_ptr<const AnimationClip> clip(std::string_view name);
+const std::vector<std::shared_ptr<const eng::AnimationClip>>& clips();
+std::shared_ptr<const eng::AnimationClip> clip(std::string_view name);
 
 // The legacy player with the five clips, playing "idle" by default.
-Animation* addAnimation(GameObject& root);
+eng::Animation* addAnimation(eng::GameObject& root);
 
 // The controller of the player robot. Parameters: bools "shoot", "inAction", "isHit",
 // "isDead"; floats "horizontal", "vertical". Base layer states: "Movement" (idle blended into
 // walk by "vertical", -2 to 2), "Shoot" (on "shoot", back to Movement at its end once "shoot"
 // is clear), "Hit" (on "isHit" from Movement or Shoot, back at its end), "Death" (on "isDead"
 // from any state, back to Movement when "isDead" clears).
-std::shared_ptr<const AnimatorController> controller();
-Animator* addAnimator(GameObject& root);
+std::shared_ptr<const eng::AnimatorController> controller();
+eng::Animator* addAnimator(eng::GameObject& root);
 
 } // namespace robot_rig
-} // namespace eng
