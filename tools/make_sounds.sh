@@ -79,6 +79,10 @@ sx -m "$work/thud.wav" "$work/grit.wav" "$out/hit.wav"
 sx -n "${fmt[@]}" "$out/transform.wav" synth 0.8 square 180-720 tremolo 24 60 \
   fade q 0.01 0.8 0.15 lowpass 3000 gain -16
 
+# typing: a soft tick, one for every character a briefing types.
+sx -n "${fmt[@]}" "$out/typing.wav" synth 0.025 square 2400 fade q 0.001 0.025 0.02 \
+  lowpass 4000 gain -18
+
 for f in "$out"/*.wav; do
   printf '%-20s %s s\n' "$(basename "$f")" "$(soxi -D "$f")"
 done

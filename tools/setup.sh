@@ -13,8 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils
-  # making the sound assets
-  sox
+  # making the sound assets and the story voices
+  sox espeak-ng
 )
 
 missing=()
