@@ -1,6 +1,7 @@
 #include "frontend/LevelSelection.h"
 
 #include "core/ProgressKeys.h"
+#include "core/Saturate.h"
 #include "frontend/NumberSuffix.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -9,18 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
-
-namespace {
-
-// n + 5 × mission − 5, held at the ends of the int range for numbers from a text argument.
-int overallLevel(int n, int mission) {
-    const std::int64_t level = std::int64_t{n} + 5 * std::int64_t{mission} - 5;
-    return static_cast<int>(std::clamp<std::int64_t>(level, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-} // namespace
 
 bool LevelSelection::unlocked(int j, int open, int mission) {
     // Exact in 64 bits for any 32-bit mission number.
@@ -73,7 +62,7 @@ void LevelSelection::OnBtnLevel(std::string_view levelName) {
         return;
     }
     OnLoading();
-    LevelSelect = overallLevel(*n, MissionSelectionShared::MissionSelect);
+    LevelSelect = saturate(*n + 5 * std::int64_t{MissionSelectionShared::MissionSelect} - 5);
     eng::logInfo("Level Slected" + std::to_string(LevelSelect));
     world().loadScene("levels");
     // The scene change waits for the end of the frame, so these still belong to this screen.
