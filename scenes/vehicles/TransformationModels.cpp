@@ -143,9 +143,8 @@ void vehiclePieces(eng::World& world, eng::GameObject* bodyMesh, Vehicle vehicle
 
 } // namespace
 
-std::shared_ptr<const eng::AnimatorController> transformationController(Vehicle vehicle,
-                                                                        float foldSeconds,
-                                                                        float unfoldSeconds) {
+std::shared_ptr<const eng::AnimatorController>
+transformationController(Vehicle vehicle, float foldSeconds, float unfoldSeconds) {
     auto c = std::make_shared<eng::AnimatorController>();
     c->parameters.push_back({"transformation", eng::AnimatorParameterType::Bool, 0.0f});
     eng::AnimatorLayer layer;
@@ -185,8 +184,7 @@ void buildTransformationModel(eng::World& world, eng::GameObject& root, Vehicle 
     buildRobotModel(world, *bodyMesh, look);
     vehiclePieces(world, bodyMesh, vehicle);
     bodyMesh->setActive(false);
-    root.addComponent<eng::Animator>(
-            transformationController(vehicle, foldSeconds, unfoldSeconds))
+    root.addComponent<eng::Animator>(transformationController(vehicle, foldSeconds, unfoldSeconds))
         ->setEnabled(false);
     root.addComponent<eng::SoundPlayer>();
 }

@@ -19,9 +19,8 @@ enum class Vehicle { Bike, Car, Heli };
 
 // "Idle" (the robot standing), "ToVehicle" (folding, `foldSeconds`), "ToRobot" (unfolding,
 // `unfoldSeconds`); each holds its last pose until "transformation" changes.
-std::shared_ptr<const eng::AnimatorController> transformationController(Vehicle vehicle,
-                                                                        float foldSeconds,
-                                                                        float unfoldSeconds);
+std::shared_ptr<const eng::AnimatorController>
+transformationController(Vehicle vehicle, float foldSeconds, float unfoldSeconds);
 
 // Builds the model under `root`, hidden ("BodyMesh" off) until a transformation shows it.
 void buildTransformationModel(eng::World& world, eng::GameObject& root, Vehicle vehicle,
