@@ -11,6 +11,15 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+// n + 5 × mission − 5, held at the ends of the int range for numbers from a text argument.
+int overallLevel(int n, int mission) {
+    return saturate(std::int64_t{n} + 5 * std::int64_t{mission} - 5);
+}
+
+} // namespace
+
 bool LevelSelection::unlocked(int j, int open, int mission) {
     // Exact in 64 bits for any 32-bit mission number.
     return std::int64_t{j} < std::int64_t{open} - 5 * std::int64_t{mission} + 5;
@@ -62,7 +71,7 @@ void LevelSelection::OnBtnLevel(std::string_view levelName) {
         return;
     }
     OnLoading();
-    LevelSelect = saturate(*n + 5 * std::int64_t{MissionSelectionShared::MissionSelect} - 5);
+    LevelSelect = overallLevel(*n, MissionSelectionShared::MissionSelect);
     eng::logInfo("Level Slected" + std::to_string(LevelSelect));
     world().loadScene("levels");
     // The scene change waits for the end of the frame, so these still belong to this screen.
