@@ -5,6 +5,7 @@
 #include "app/StateDump.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/image/PictureFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/sound/SoundSystem.h"

@@ -8,6 +8,7 @@
 // size (0: no shadows).
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/image/PictureFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "scenes/SceneList.h"

@@ -28,6 +28,14 @@ const std::vector<Field>& fields() {
         {"isBackToMainMenu", "MainMenu", &MainMenuShared::isBackToMainMenu},
         {"isFirstLoading", "LoadingFirstScene", &LoadingFirstSceneShared::isFirstLoading},
         {"GameStarted", "MissionStory", &MissionStoryShared::GameStarted},
+        {"JsonContent", "JSON_D", &JSON_DShared::JsonContent},
+        {"JsonContent", "JSON_Interstitials", &JSON_InterstitialsShared::JsonContent},
+        {"JsonContent2", "JSON_Interstitials", &JSON_InterstitialsShared::JsonContent2},
+        {"initializedInterstitials", "JSON_Interstitials",
+         &JSON_InterstitialsShared::initializedInterstitials},
+        {"exitInterstitialinitialized", "JSON_Interstitials",
+         &JSON_InterstitialsShared::exitInterstitialinitialized},
+        {"jsonDownloaded", "imageContainer", &imageContainerShared::jsonDownloaded},
     };
     return all;
 }

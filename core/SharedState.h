@@ -66,6 +66,22 @@ struct MissionStoryShared {
     static inline bool GameStarted = false;
 };
 
+// The promotion feeds' run-wide state: what was downloaded, and which panels are bound.
+struct JSON_DShared {
+    static inline std::string JsonContent; // main feed text, as the strip loader last got it
+};
+
+struct JSON_InterstitialsShared {
+    static inline std::string JsonContent;  // main feed text, as the interstitial loader got it
+    static inline std::string JsonContent2; // exit-panel feed text
+    static inline bool initializedInterstitials = false;    // the interstitial panel is bound
+    static inline bool exitInterstitialinitialized = false; // the exit panel is bound
+};
+
+struct imageContainerShared {
+    static inline bool jsonDownloaded = false; // a strip loader got the main feed this run
+};
+
 namespace shared_state {
 
 using FieldPointer = std::variant<int*, float*, bool*, std::string*>;

@@ -11,10 +11,12 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # the fuzz targets (clang's libFuzzer)
+  clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils
-  # making the sound assets
-  sox
+  # making the sound assets and the story voices
+  sox espeak-ng
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/EngineSystem.h"
-#include "platform/render/PngFile.h"
+#include "platform/image/RgbaImage.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include "platform/Log.h"
-#include "platform/render/PictureFile.h"
+#include "platform/image/PictureFile.h"
 
 namespace eng {
 namespace {
@@ -74,6 +74,24 @@ GLuint TextureCache::picture(const std::string& name) {
     }
     pictures_[name] = t;
     return t ? t : white_;
+}
+
+bool TextureCache::replacePicture(const std::string& name, const RgbaImage& image) {
+    if (!image.valid()) {
+        logError("picture \"" + name + "\" not replaced: the new one has no pixels");
+        return false;
+    }
+    dropPicture(name);
+    pictures_[name] =
+        makeTexture(image.width, image.height, GL_RGBA8, GL_RGBA, image.pixels.data(), true);
+    return true;
+}
+
+void TextureCache::dropPicture(const std::string& name) {
+    if (const auto it = pictures_.find(name); it != pictures_.end()) {
+        glDeleteTextures(1, &it->second);
+        pictures_.erase(it);
+    }
 }
 
 GLuint TextureCache::glyphs(const GlyphAtlas& atlas) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UiDrawList.h"
+#include "platform/image/RgbaImage.h"
 
 #include <epoxy/gl.h>
 
@@ -17,7 +18,8 @@ struct RenderTarget {
 };
 
 // The renderer's textures: pictures by name from the assets folder (loaded once; a missing one
-// is logged once and drawn white), the user interface's glyph atlas, and the cameras' targets.
+// is logged once and drawn white) or handed over already decoded, the user interface's glyph
+// atlas, and the cameras' targets.
 class TextureCache {
 public:
     explicit TextureCache(std::filesystem::path assetsDir);
@@ -26,6 +28,13 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     GLuint picture(const std::string& name);
+    // Shows `image` as the picture of that name from now on, in place of its file or of an
+    // earlier image (a picture decoded from downloaded bytes needs no file). An image without
+    // pixels is refused with a log line and the name keeps what it showed.
+    bool replacePicture(const std::string& name, const RgbaImage& image);
+    // Forgets the picture of that name, and that it was missing: its next use reads the file
+    // again (one written since, or rewritten).
+    void dropPicture(const std::string& name);
     GLuint white() const { return white_; }
     // The atlas as a single-channel texture, uploaded again when its revision changed.
     GLuint glyphs(const GlyphAtlas& atlas);

@@ -1,6 +1,6 @@
 // Runs the real executable in a window under Xvfb with Mesa's software renderer and looks at
 // the picture it wrote.
-#include "platform/render/PngFile.h"
+#include "platform/image/PictureFile.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_P(WindowScreenshot, DemoCityDrawsAPictureWithManyColours) {
                    std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string() +
                    " --scene demoCity --frames 30 " + GetParam() + " --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto image = eng::readPng(png);
+    const auto image = eng::readPicture(png);
     ASSERT_TRUE(image) << r.output;
     EXPECT_EQ(image->width, 1280);
     EXPECT_EQ(image->height, 720);

@@ -2,6 +2,7 @@
 // display the test runs itself again under Xvfb with Mesa's software renderer.
 #include "platform/render/Renderer.h"
 #include "platform/UiDrawSource.h"
+#include "platform/image/PictureFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,0 +1,107 @@
+#include "frontend/GunSelection.h"
+
+#include "core/ProgressKeys.h"
+#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/sound/SoundPlayer.h"
+
+const GunSelection::Gun GunSelection::kGuns[5] = {
+    {"Gun1", 0}, {"Gun2", 1}, {"Gun3", 2}, {"Gun4", 3}, {"Gun5", 4}};
+
+void GunSelection::start() {
+    if (auto* own = gameObject().getComponent<eng::SoundPlayer>()) {
+        audioSource = own;
+    }
+}
+
+void GunSelection::update() {
+    eng::World& w = world();
+    if (w.input().getKeyUp(eng::Key::Escape) &&
+        w.services().platform == eng::RuntimePlatform::Android) {
+        w.loadScene("main");
+    }
+    showBuyObject(gun4, gun4Buy, kGun4Price);
+    showBuyObject(gun5, gun5Buy, kGun5Price);
+    unlockIfBought(gun4, gun4Buy, progress::Gun4);
+    unlockIfBought(gun5, gun5Buy, progress::Gun5);
+
+    lastHit.reset();
+    if (eng::Camera* camera = UIcamera.get()) {
+        const auto hit = eng::PhysicsWorld::of(w).raycastFromCamera(
+            *camera, w.input().pointerPosition(), w.services().screenSize);
+        if (hit) {
+            lastHit = hit->object;
+        }
+    }
+    if (w.input().pointerWentDown()) {
+        pressOn(lastHit.get());
+    }
+}
+
+void GunSelection::showBuyObject(const eng::ObjectRef& gun, const eng::ObjectRef& buy, int price) {
+    eng::GameObject* buyObject = buy.get();
+    if (progress::read(world().store(), progress::CashPref) >= price) {
+        if (eng::GameObject* g = gun.get()) {
+            if (auto* sprite = g->getComponent<eng::MeshRenderer>()) {
+                sprite->setEnabled(false);
+            }
+        }
+        if (buyObject) {
+            buyObject->setActive(true);
+        }
+    } else if (buyObject) {
+        buyObject->setActive(false);
+    }
+}
+
+void GunSelection::unlockIfBought(const eng::ObjectRef& gun, const eng::ObjectRef& buy,
+                                  std::string_view key) {
+    if (progress::read(world().store(), key) != 1) {
+        return;
+    }
+    if (eng::GameObject* b = buy.get()) {
+        b->setActive(false);
+    }
+    if (eng::GameObject* g = gun.get()) {
+        if (auto* collider = g->getComponent<eng::BoxCollider>()) {
+            collider->setEnabled(true);
+        }
+    }
+}
+
+void GunSelection::pressOn(eng::GameObject* hit) {
+    if (eng::SoundPlayer* player = audioSource.get()) {
+        player->playOnce(bsound);
+    }
+    if (!hit) {
+        return;
+    }
+    if (hit == backBtn.get()) {
+        world().loadScene(world().currentSceneIndex() - 1);
+        return;
+    }
+    eng::KeyValueStore& store = world().store();
+    for (const Gun& gun : kGuns) {
+        if (hit->name() == gun.objectName) {
+            progress::write(store, progress::TankSelected, gun.tankSelected);
+            if (eng::GameObject* loading = loadingScreen.get()) {
+                loading->setActive(true);
+            }
+        }
+    }
+    if (hit->name() == "buyGun4") {
+        progress::write(store, progress::Gun4, 1);
+        progress::add(store, progress::CashPref, -kGun4Price);
+    } else if (hit->name() == "buyGun5") {
+        progress::write(store, progress::Gun5, 1);
+        progress::add(store, progress::CashPref, -kGun5Price);
+    }
+}
+
+void GunSelection::inspect(eng::Inspector& out) const {
+    const eng::GameObject* hit = lastHit.get();
+    out.field("lastHit", hit ? std::string_view(hit->name()) : std::string_view());
+}

@@ -1,0 +1,130 @@
+#include "frontend/PlayerSelection.h"
+
+#include "core/ProgressKeys.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/sound/SoundPlayer.h"
+
+namespace {
+
+void setShown(const eng::ObjectRef& object, bool shown) {
+    if (eng::GameObject* o = object.get()) {
+        o->setActive(shown);
+    }
+}
+
+void setText(const eng::Ref<eng::Text>& label, const char* text) {
+    if (eng::Text* t = label.get()) {
+        t->text = text;
+    }
+}
+
+} // namespace
+
+const PlayerSelection::Terms PlayerSelection::kTerms[2] = {
+    {progress::Player2Buy, 200, "200 ", "200"},
+    {progress::Player3Buy, 500, "500", "500"},
+};
+
+void PlayerSelection::start() {
+    SelectCount = 0;
+    world().time().timeScale = 1.0f;
+    maxSelectCount = static_cast<int>(Players.size()) - 1;
+    if (auto* own = gameObject().getComponent<eng::SoundPlayer>()) {
+        audioSource = own;
+    }
+}
+
+void PlayerSelection::update() {
+    if (eng::Text* cash = coins.get()) {
+        cash->text = std::to_string(progress::read(world().store(), progress::CashPref));
+    }
+    if (SelectCount < 0) {
+        SelectCount = 0;
+    }
+    if (SelectCount > maxSelectCount) {
+        SelectCount = maxSelectCount;
+    }
+    setShown(leftBtn, SelectCount != 0);
+    setShown(rightBtn, SelectCount != maxSelectCount);
+    showBuyState();
+    for (std::size_t i = 0; i < Players.size(); ++i) {
+        setShown(Players[i], static_cast<int>(i) == SelectCount);
+    }
+}
+
+void PlayerSelection::showBuyState() {
+    if (SelectCount == 0) {
+        setShown(BuyBtn, false);
+        setShown(SelectBtn, true);
+        setText(buyText, "Free");
+        return;
+    }
+    if (SelectCount < 1 || SelectCount > 2) {
+        return;
+    }
+    const Terms& terms = kTerms[SelectCount - 1];
+    const int bought = progress::read(world().store(), terms.key);
+    if (bought == 1) {
+        setShown(BuyBtn, false);
+        setShown(SelectBtn, true);
+        setText(buyText, "Bought");
+    } else if (bought == 0) {
+        const bool affordable = progress::read(world().store(), progress::CashPref) >= terms.price;
+        setShown(BuyBtn, affordable);
+        setShown(SelectBtn, false);
+        setText(buyText, affordable ? terms.affordable : terms.unaffordable);
+    }
+}
+
+void PlayerSelection::SelectionBtn(std::string_view direction) {
+    playButtonSound();
+    if (direction == "left") {
+        eng::logInfo("left pushed");
+        --SelectCount;
+    } else if (direction == "right") {
+        ++SelectCount;
+    }
+}
+
+void PlayerSelection::BuyButton() {
+    playButtonSound();
+    eng::KeyValueStore& store = world().store();
+    if (SelectCount == 0) {
+        progress::write(store, progress::Player1Buy, 1);
+    } else if (SelectCount == 1 || SelectCount == 2) {
+        const Terms& terms = kTerms[SelectCount - 1];
+        progress::write(store, terms.key, 1);
+        progress::add(store, progress::CashPref, -terms.price);
+    }
+}
+
+void PlayerSelection::ActivateObject(eng::GameObject* object) {
+    playButtonSound();
+    if (object) {
+        object->setActive(true);
+    }
+}
+
+void PlayerSelection::DeactivateObject(eng::GameObject* object) {
+    playButtonSound();
+    if (object) {
+        object->setActive(false);
+    }
+}
+
+void PlayerSelection::ChangeScene(int levelno) {
+    playButtonSound();
+    world().loadScene(levelno);
+}
+
+void PlayerSelection::playButtonSound() {
+    if (eng::SoundPlayer* player = audioSource.get()) {
+        player->playOnce(buttonSound);
+    }
+}
+
+void PlayerSelection::inspect(eng::Inspector& out) const {
+    out.field("SelectCount", static_cast<double>(SelectCount));
+    out.field("maxSelectCount", static_cast<double>(maxSelectCount));
+}

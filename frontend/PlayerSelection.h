@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/SharedState.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class SoundPlayer;
+}
+
+// The robot screen: the robots are browsed one at a time with the left and right buttons; the
+// first is free, the others are bought once with cash and are then selectable. The robot on
+// show is `SelectCount` (shared), which the screen resets to 0 whenever it opens.
+//   start()   when the screen first runs: `SelectCount` 0, time scale 1, `maxSelectCount`.
+//   update()  every frame: the cash, the range pull-back of `SelectCount`, the browse buttons,
+//             the buy and select state of the robot on show, which robot is shown.
+class PlayerSelection : public eng::Component, public PlayerSelectionShared {
+public:
+    struct Terms {
+        std::string_view key;
+        int price;
+        const char* affordable;   // the label while not bought and the cash covers the price
+        const char* unaffordable; // the label while not bought and it does not
+    };
+    // Robots 1 and 2; robot 0 is free and always selectable.
+    static const Terms kTerms[2];
+
+    std::vector<eng::ObjectRef> Players;
+    int maxSelectCount = 0;
+    eng::ObjectRef leftBtn, rightBtn;
+    eng::ObjectRef BuyBtn, SelectBtn;
+    eng::Ref<eng::Text> buyText;
+    eng::Ref<eng::Text> coins;
+    std::string buttonSound = "button";
+    eng::Ref<eng::SoundPlayer> audioSource; // the object's own, taken at start
+
+    void start() override;
+    void update() override;
+    void inspect(eng::Inspector& out) const override;
+
+    // "left" or "right" (exactly); the next frame brings the index back into range.
+    void SelectionBtn(std::string_view direction);
+    void BuyButton();
+    void ActivateObject(eng::GameObject* object);
+    void DeactivateObject(eng::GameObject* object);
+    void ChangeScene(int levelno);
+
+private:
+    void playButtonSound();
+    void showBuyState();
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Task.h"
+#include "platform/web/WebAddress.h"
+#include "promo/EntryRecords.h"
+#include "promo/Picture.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+// What tells the three entry loaders apart (the strip's, the interstitial panel's and the exit
+// panel's); they share one algorithm, `loadEntries`.
+template <class Record> struct EntryLoad {
+    const char* list = "buttons";           // the feed's list of entries
+    std::function<PictureList*()> pictures; // the container's list; null when none is registered
+    const char* webLogText = "Downloading from the web";
+    bool logsContainerLength = false; // "Image Containder has reached" after each new picture
+    bool logsGamesLinks = false;      // "Games Links" after each entry
+    bool* completed = nullptr;        // the completion flag
+    float* count = nullptr;
+    // The component's record list. A record keeps its place for the component's life, so a
+    // bound button may refer to it.
+    std::deque<Record>* records = nullptr;
+    // The strip's or panel's binding step for entry i, with the entry's record (its link set);
+    // false ends the loader there (an exit panel with no button left for the entry).
+    std::function<bool(int, Record&)> bindingStep;
+    // The feed's own address: relative picture addresses resolve against it.
+    eng::RequestAddress feed;
+    // How this loader reports a failed download ("Downloading Failed with error", "ERROR: ").
+    const char* failurePrefix = "Downloading Failed with error";
+};
+
+// Parses the feed text, then goes through its list one entry at a time: the picture from the
+// container, else from the stored file, else downloaded (and stored as JPEG); then the link,
+// the binding step and the record. It stops at the first error in the feed and at a picture
+// that cannot be had (logged; nothing stored), so a later build retries from that position.
+template <class Record>
+eng::Task loadEntries(eng::World& world, std::string json, EntryLoad<Record> load);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/SharedState.h"
+#include "platform/Component.h"
+#include "promo/EntryRecords.h"
+#include "promo/Picture.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+
+// The loaders of the two panels: at creation it fetches the main feed for the interstitial
+// panel (its "interstitial" list) and the exit-panel feed for the exit panel, each only until
+// its panel has been bound once in the run, and hands the entries to the panels' binding steps.
+// `initializedInterstitials` and `exitInterstitialinitialized` are set when a panel's last
+// entry is bound. Both loaders stop with this component's object.
+class JSON_Interstitials : public eng::Component, public JSON_InterstitialsShared {
+public:
+    // Feed addresses; empty in the scene means the "feedUrl" and "exitFeedUrl" settings.
+    std::string url;
+    std::string urlExit;
+    float count = 0.0f;                // entries in the list parsed last, by either loader
+    std::deque<parseAds> someAdsClass; // interstitial and exit records alike
+
+    // The interstitial panel's binding step for entry i (its picture is at position i of
+    // imageContainer::instance->interstitials).
+    std::function<void(int, parseAds&)> interstitialBindingStep;
+    // The exit panel's binding step for entry i (picture at position i of
+    // imageContainerExit::instance->interstitials); false when the panel has no button for
+    // entry i, which ends the exit loader before the panel is complete.
+    std::function<bool(int, parseAds&)> exitBindingStep;
+
+    // awake: takes the addresses from the settings where the scene set none, then starts
+    // load and loadExit, in this order.
+    void awake() override;
+    void inspect(eng::Inspector& out) const override;
+
+    eng::Task load();
+    eng::Task loadExit();
+    eng::Task loadImages(std::string jsonString);
+    eng::Task loadImagesForExit(std::string jsonString);
+
+private:
+    // Fetches a panel feed; on success keeps its text in `content` and starts `entries`.
+    eng::Task fetchPanelFeed(const bool& panelBound, std::string address, std::string& content,
+                             eng::Task (JSON_Interstitials::*entries)(std::string));
+    // The interstitial and the exit loader differ only in these.
+    eng::Task loadPanelEntries(std::string jsonString, const std::string& feed, bool& completed,
+                               std::function<bool(int, parseAds&)> bindingStep,
+                               std::function<PictureList*()> pictures);
+};

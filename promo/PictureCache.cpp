@@ -1,0 +1,97 @@
+#include "promo/PictureCache.h"
+
+#include "platform/Log.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace picture_cache {
+
+namespace {
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    const std::string_view tail = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = tail[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != suffix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> plainFileName(std::string_view filename) {
+    const std::size_t separator = filename.find_last_of("/\\");
+    const std::string_view plain =
+        separator == std::string_view::npos ? filename : filename.substr(separator + 1);
+    if (plain.empty() || plain == "." || plain == ".." || plain.size() > kMaxNameBytes) {
+        return std::nullopt;
+    }
+    for (const char c : plain) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return std::nullopt;
+        }
+    }
+    if (!endsWithNoCase(plain, ".jpg") && !endsWithNoCase(plain, ".jpeg") &&
+        !endsWithNoCase(plain, ".png")) {
+        return std::nullopt;
+    }
+    return std::string(plain);
+}
+
+std::optional<std::filesystem::path> cachePath(const std::filesystem::path& dataDir,
+                                               std::string_view filename) {
+    const auto plain = plainFileName(filename);
+    if (!plain) {
+        return std::nullopt;
+    }
+    return dataDir / *plain;
+}
+
+std::optional<std::string> read(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::path part = path;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            eng::logWarning("promotion picture cannot be stored: " + path.string());
+            std::error_code ignored;
+            std::filesystem::remove(part, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(part, path, error);
+    if (error) {
+        eng::logWarning("promotion picture cannot be stored: " + path.string() + " (" +
+                        error.message() + ")");
+        std::filesystem::remove(part, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace picture_cache

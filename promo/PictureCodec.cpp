@@ -1,0 +1,37 @@
+#include "promo/PictureCodec.h"
+
+#include "platform/image/JpegCodec.h"
+#include "platform/image/PictureDecoder.h"
+
+namespace picture_codec {
+
+namespace {
+Codec& current() {
+    static Codec codec;
+    return codec;
+}
+} // namespace
+
+std::optional<eng::RgbaImage> decode(const std::string& bytes, std::string& error) {
+    if (current().decode) {
+        return current().decode(bytes, error);
+    }
+    auto image = eng::decodePicture(std::string_view(bytes), "promotion picture");
+    if (!image) {
+        error = "not a picture the decoder reads";
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> encodeJpeg(const eng::RgbaImage& image) {
+    if (current().encodeJpeg) {
+        return current().encodeJpeg(image);
+    }
+    return eng::encodeJpeg(image);
+}
+
+void replace(Codec codec) {
+    current() = std::move(codec);
+}
+
+} // namespace picture_codec

@@ -1,0 +1,174 @@
+#include "frontend/PlayerSelection.h"
+
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+// A bare robot screen: the component on its own object with a sound player, the browse, buy
+// and select buttons as plain objects, the two labels, and `robots` robot objects.
+class PlayerSelectionTest : public FrontendTest {
+protected:
+    void open(int robots = 3) {
+        scenes({{"PlayerSelection", [this, robots](eng::World& w) { build(w, robots); }},
+                emptyScene("GunSelection")});
+        world.loadSceneNow(0);
+        frames(1);
+    }
+    void build(eng::World& w, int robots) {
+        eng::GameObject* o = w.createObject("PlayerSelection");
+        o->addComponent<eng::SoundPlayer>();
+        screen = o->addComponent<PlayerSelection>();
+        for (int i = 0; i < robots; ++i) {
+            screen->Players.push_back(w.createObject("Players" + std::to_string(i + 1)));
+        }
+        screen->leftBtn = w.createObject("SelectionBtn_left");
+        screen->rightBtn = w.createObject("SelectionBtn_right");
+        screen->BuyBtn = w.createObject("BuyButton");
+        screen->SelectBtn = w.createObject("ChangeScene_2");
+        screen->buyText = w.createObject("buyText")->addComponent<eng::Text>();
+        screen->coins = w.createObject("coins")->addComponent<eng::Text>();
+    }
+    bool active(const char* name) const {
+        for (eng::GameObject* o : world.hierarchy()) {
+            if (o->name() == name) {
+                return o->activeSelf();
+            }
+        }
+        return false;
+    }
+    std::string label() const { return screen->buyText->text; }
+    // Browses to a robot with the right button, a frame per press.
+    void browseTo(int index) {
+        while (PlayerSelection::SelectCount < index) {
+            screen->SelectionBtn("right");
+            frames(1);
+        }
+    }
+
+    PlayerSelection* screen = nullptr;
+};
+
+TEST_F(PlayerSelectionTest, BuyStateFollowsCashAndPurchase) {
+    struct Case {
+        int robot, cash, bought;
+        bool buyShown, selectShown;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, true, "Free"},      {1, 200, 0, true, false, "200 "},
+        {1, 199, 0, false, false, "200"},    {1, 0, 1, false, true, "Bought"},
+        {2, 500, 0, true, false, "500"},     {2, 499, 0, false, false, "500"},
+        {2, 9999, 1, false, true, "Bought"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("robot " + std::to_string(c.robot) + " cash " + std::to_string(c.cash));
+        setPref(progress::CashPref, c.cash);
+        setPref(progress::Player2Buy, c.robot == 1 ? c.bought : 0);
+        setPref(progress::Player3Buy, c.robot == 2 ? c.bought : 0);
+        open();
+        browseTo(c.robot);
+        EXPECT_EQ(active("BuyButton"), c.buyShown);
+        EXPECT_EQ(active("ChangeScene_2"), c.selectShown);
+        EXPECT_EQ(label(), c.label);
+        EXPECT_EQ(screen->coins->text, std::to_string(c.cash));
+    }
+}
+
+TEST_F(PlayerSelectionTest, BuyingRobotOneWithExactlyItsPriceLeavesNoCash) {
+    setPref(progress::CashPref, 200);
+    open();
+    browseTo(1);
+    screen->BuyButton();
+    EXPECT_EQ(pref(progress::Player2Buy), 1);
+    EXPECT_EQ(pref(progress::CashPref), 0);
+    frames(1);
+    EXPECT_EQ(label(), "Bought");
+    EXPECT_FALSE(active("BuyButton"));
+    EXPECT_TRUE(active("ChangeScene_2"));
+    EXPECT_EQ(screen->coins->text, "0");
+}
+
+TEST_F(PlayerSelectionTest, BuyingTakesEachRobotsPriceAndTheFreeOneTakesNothing) {
+    struct Case {
+        int robot;
+        std::string_view key;
+        int cashAfter;
+    };
+    for (const Case& c : {Case{0, progress::Player1Buy, 600}, Case{1, progress::Player2Buy, 400},
+                          Case{2, progress::Player3Buy, 100}}) {
+        setPref(progress::CashPref, 600);
+        open();
+        browseTo(c.robot);
+        screen->BuyButton();
+        EXPECT_EQ(pref(c.key), 1) << c.robot;
+        EXPECT_EQ(pref(progress::CashPref), c.cashAfter) << c.robot;
+    }
+}
+
+TEST_F(PlayerSelectionTest, BrowsingStopsAtBothEndsInTheNextFrame) {
+    open();
+    EXPECT_FALSE(active("SelectionBtn_left"));
+    EXPECT_TRUE(active("SelectionBtn_right"));
+    EXPECT_TRUE(active("Players1"));
+    EXPECT_FALSE(active("Players2"));
+
+    screen->SelectionBtn("left");
+    EXPECT_EQ(PlayerSelection::SelectCount, -1);
+    EXPECT_EQ(countLogged("left pushed"), 1);
+    frames(1);
+    EXPECT_EQ(PlayerSelection::SelectCount, 0);
+
+    browseTo(2);
+    EXPECT_TRUE(active("SelectionBtn_left"));
+    EXPECT_FALSE(active("SelectionBtn_right"));
+    EXPECT_TRUE(active("Players3"));
+    EXPECT_FALSE(active("Players1"));
+    screen->SelectionBtn("right");
+    EXPECT_EQ(PlayerSelection::SelectCount, 3);
+    frames(1);
+    EXPECT_EQ(PlayerSelection::SelectCount, 2);
+
+    // Only the exact words browse, but every press clicks.
+    const int before = clicks();
+    screen->SelectionBtn("Left");
+    screen->SelectionBtn("");
+    frames(1);
+    EXPECT_EQ(PlayerSelection::SelectCount, 2);
+    EXPECT_EQ(clicks(), before + 2);
+}
+
+TEST_F(PlayerSelectionTest, SingleRobotHidesBothBrowseButtons) {
+    open(1);
+    EXPECT_EQ(screen->maxSelectCount, 0);
+    EXPECT_FALSE(active("SelectionBtn_left"));
+    EXPECT_FALSE(active("SelectionBtn_right"));
+}
+
+TEST_F(PlayerSelectionTest, OpeningAlwaysStartsAtTheFreeRobot) {
+    PlayerSelection::SelectCount = 2;
+    open();
+    EXPECT_EQ(PlayerSelection::SelectCount, 0);
+    EXPECT_TRUE(active("Players1"));
+}
+
+TEST_F(PlayerSelectionTest, OddStoredPurchaseLeavesTheButtonsAlone) {
+    setPref(progress::CashPref, 1000);
+    open();
+    browseTo(1);
+    ASSERT_TRUE(active("BuyButton"));
+    setPref(progress::Player2Buy, 7);
+    setPref(progress::CashPref, 0);
+    frames(1);
+    EXPECT_TRUE(active("BuyButton"));
+    EXPECT_EQ(label(), "200 ");
+}
+
+TEST_F(PlayerSelectionTest, SceneButtonClicksThenLoadsTheIndex) {
+    open();
+    screen->ChangeScene(1);
+    EXPECT_EQ(clicks(), 1);
+    frames(1);
+    EXPECT_EQ(world.currentSceneName(), "GunSelection");
+}
+
+} // namespace
