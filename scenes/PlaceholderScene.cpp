@@ -1,5 +1,6 @@
 #include "scenes/PlaceholderScene.h"
 
+#include "core/Saturate.h"
 #include "core/SharedState.h"
 #include "platform/render/Camera.h"
 #include "scenes/UiKit.h"
@@ -52,7 +53,8 @@ std::vector<SceneButton> buttonsOf(const std::string& scene) {
                               [k](eng::World& w) {
                                   const int mission =
                                       std::max(1, MissionSelectionShared::MissionSelect);
-                                  LevelSelectionShared::LevelSelect = k + 5 * mission - 5;
+                                  LevelSelectionShared::LevelSelect =
+                                      saturate(k + 5 * std::int64_t{mission} - 5);
                                   w.loadScene("levels");
                               }});
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/WalkSafeList.h"
 #include "platform/render/Mesh.h"
 
 #include <string>
@@ -25,7 +26,7 @@ public:
     void inspect(Inspector& out) const override { out.field("enabled", enabled()); }
 
     // The shown and enabled mesh renderers of every world.
-    static const std::vector<MeshRenderer*>& active();
+    static const WalkSafeList<MeshRenderer>& active();
 };
 
 } // namespace eng
