@@ -77,14 +77,16 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
 }
 
 TEST_F(HeadlessRun, NumbersAtTheThirtyTwoBitLimitsAreTakenAndSumsWithThemStopThere) {
-    const fs::path script = write("level.txt", "at 1 click OnBtnLevel_5\nat 3 quit\n");
+    const fs::path script = write("level.txt", "at 1 click OnBtnLevel_Level5\nat 3 quit\n");
     const RunResult r = run("--scene LevelSelection --set MissionSelect=2147483647 --pref "
-                            "CashPref=-2147483648 --script " +
+                            "LevelOpen=20 --pref CashPref=-2147483648 --script " +
                             script.string() + " --dump-state " + (dir / "end.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto end = read(dir / "end.json");
-    EXPECT_EQ(end["scene"]["name"], "levels");
-    EXPECT_EQ(end["state"]["LevelSelect"], 2147483647) << "level 5 of mission 2147483647";
+    // No level of mission 2147483647 lies within the 20 open ones: every button stays locked.
+    EXPECT_EQ(end["scene"]["name"], "LevelSelection");
+    EXPECT_EQ(end["state"]["LevelSelect"], 0);
+    EXPECT_FALSE((*object(end, "OnBtnLevel_Level5"))["interactable"].get<bool>());
     EXPECT_EQ(end["prefs"]["CashPref"], -2147483648LL);
 }
 
