@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
 #include "platform/Log.h"
@@ -11,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <iostream>
 
 namespace {
@@ -36,32 +36,13 @@ private:
     eng::Window& window_;
 };
 
-bool windowOptions(const Options& options, eng::WindowOptions& out, std::string& screenshot,
-                   std::string& error) {
-    for (const auto& [name, value] : options.extra) {
-        if (name == "width" || name == "height") {
-            int n = 0;
-            const char* end = value.data() + value.size();
-            auto [ptr, ec] = std::from_chars(value.data(), end, n);
-            if (ec != std::errc() || ptr != end || n < 64 || n > 16384) {
-                error =
-                    "--" + name + " needs a size in pixels from 64 to 16384, got '" + value + "'";
-                return false;
-            }
-            (name == "width" ? out.width : out.height) = n;
-        } else if (name == "fullscreen") {
-            out.fullscreen = true;
-        } else if (name == "gles") {
-            out.gles = true;
-        } else if (name == "screenshot") {
-            screenshot = value;
-        }
-    }
-    if (!screenshot.empty() && options.frames.value_or(0) < 1) {
-        error = "--screenshot needs --frames N, 1 or more (the picture is taken after frame N)";
-        return false;
-    }
-    return true;
+eng::WindowOptions windowOptions(const Options& options) {
+    eng::WindowOptions out;
+    out.width = options.width.value_or(out.width);
+    out.height = options.height.value_or(out.height);
+    out.fullscreen = options.fullscreen;
+    out.gles = options.gles;
+    return out;
 }
 
 // The window in the background with pausing on: silence, without stopping what plays.
@@ -71,15 +52,25 @@ void setMuted(eng::World& world, bool muted) {
     }
 }
 
+bool writeScreenshot(const eng::World& world, eng::Renderer& renderer, const std::string& file) {
+    if (const std::string what = protectedFileAt(world.services(), file); !what.empty()) {
+        eng::logError("screenshot " + file + " not written: it is " + what +
+                      ", which a screenshot never replaces");
+        return false;
+    }
+    if (!eng::writePng(file, renderer.readPixels())) {
+        return false;
+    }
+    eng::logInfo("screenshot: " + file);
+    return true;
+}
+
 } // namespace
 
 int runWindowed(eng::World& world, const Options& options, const ParsedScript& script) {
-    eng::WindowOptions windowSettings;
-    std::string screenshot, error;
-    if (!windowOptions(options, windowSettings, screenshot, error)) {
-        std::cerr << "kolvaran: " << error << '\n';
-        return 2;
-    }
+    const eng::WindowOptions windowSettings = windowOptions(options);
+    const std::string screenshot = options.screenshot ? options.screenshot->string() : "";
+    std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::open(windowSettings, error);
     if (!window) {
         std::cerr << "kolvaran: " << error << " (--headless runs without a display)\n";
@@ -108,10 +99,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool paused = false;
+    bool screenshotFailed = false;
     long frame = 0;
     while (frames < 0 || frame < frames) {
         if (paused) {
-            // Nothing runs in the background: wait for the window to come back.
+            // Nothing runs in the background: wait for the window to come back. No frame ends
+            // meanwhile, so the log's buffer is written from here.
+            eng::Log::flushIfDue();
             window->waitEvent(100);
             events->merge(window->pollEvents(world));
         } else {
@@ -128,9 +122,7 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             world.runFrame(realDelta);
             ++frame;
             if (frame == frames && !screenshot.empty()) {
-                if (eng::writePng(screenshot, renderer->readPixels())) {
-                    eng::logInfo("screenshot: " + screenshot);
-                }
+                screenshotFailed = !writeScreenshot(world, *renderer, screenshot);
             }
             window->swap();
         }
@@ -156,5 +148,5 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }
-    return 0;
+    return feeder->dumpFailed() || screenshotFailed ? 1 : 0;
 }
