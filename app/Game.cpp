@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/store/SqliteStore.h"
+#include "core/PlayerSettings.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>
@@ -44,6 +45,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     }
     services.store = eng::openProgressStore(services.dataDir);
     addEngineSystems(world, options.headless);
+    player_settings::applyVolumes(world);
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
     if (first < 0) {
