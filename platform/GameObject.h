@@ -116,6 +116,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removing_ = false;
+    bool retired_ = false;      // on the world's list of objects to free
+    bool unlinkQueued_ = false; // on the world's list of objects that lost children or parts
+    std::size_t ownedSlot_ = 0; // where the world holds it
     bool survivesSceneLoad_ = false;
 };
 

@@ -22,6 +22,7 @@ World::~World() {
 GameObject* World::createObject(std::string name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* object = owned_.back().get();
+    object->ownedSlot_ = owned_.size() - 1;
     ++objectCount_;
     if (parent) {
         object->parent_ = parent;
@@ -159,13 +160,13 @@ World::BuildScope::~BuildScope() {
 void World::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
     if (c.callbacks_ & kCallsUpdate) {
-        updateList_.push_back(&c);
+        updateList_.add(&c);
     }
     if (c.callbacks_ & kCallsLateUpdate) {
-        lateUpdateList_.push_back(&c);
+        lateUpdateList_.add(&c);
     }
     if (c.callbacks_ & kCallsFixedUpdate) {
-        fixedUpdateList_.push_back(&c);
+        fixedUpdateList_.add(&c);
     }
     refreshComponent(c);
 }

@@ -6,6 +6,7 @@
 #include "platform/Message.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/WalkSafeList.h"
 
 #include <functional>
 #include <memory>
@@ -162,7 +163,7 @@ private:
     // Brings a component's awake/enable state in line with its object and its enabled flag.
     void refreshComponent(Component& component);
     void runStarts();
-    void runCallbacks(std::vector<Component*>& list, void (Component::*callback)());
+    void runCallbacks(WalkSafeList<Component>& list, void (Component::*callback)());
     void runTimers();
     void runSequences();
     void removePending();
@@ -188,9 +189,11 @@ private:
     };
     std::vector<DelayedRemoval> delayedRemovals_;
 
-    std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
+    WalkSafeList<Component> updateList_, lateUpdateList_, fixedUpdateList_;
     std::vector<Component*> pendingAwake_, pendingStart_;
-    bool retiredPending_ = false;
+    // Retired since the last free, to be unlinked and freed without a walk over every object.
+    std::vector<GameObject*> retiredObjects_;
+    std::vector<Component*> retiredComponents_;
     std::uint64_t nextOrder_ = 1;
     int buildDepth_ = 0;
 

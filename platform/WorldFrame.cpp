@@ -1,4 +1,5 @@
 // The frame loop of a world, and the scheduler of delayed calls and timed sequences.
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -63,26 +64,17 @@ void World::runStarts() {
     }
 }
 
-void World::runCallbacks(std::vector<Component*>& list, void (Component::*callback)()) {
-    // Components added during the walk join in the next frame.
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Components live wherever they were allocated: fetch the ones a few steps ahead
-        // while this one runs, so a long list does not wait on memory at every step.
-        if (i + 8 < count) {
-            __builtin_prefetch(list[i + 8]);
-        }
-        if (i + 4 < count) {
-            __builtin_prefetch(list[i + 4]->owner_);
-        }
-        Component* c = list[i];
-        if (c->activeAndEnabled_ && c->started_ && !c->destroyed_) {
-            (c->*callback)();
+void World::runCallbacks(WalkSafeList<Component>& list, void (Component::*callback)()) {
+    // Components made during the walk are reached in it, but not started yet, so they join in
+    // the next frame.
+    list.forEach([&](Component& c) {
+        if (c.activeAndEnabled_ && c.started_ && !c.destroyed_) {
+            (c.*callback)();
             if (!pendingAwake_.empty()) {
                 flushCreation();
             }
         }
-    }
+    });
 }
 
 // --- delayed calls ---
@@ -223,11 +215,19 @@ void World::retire(Component& c) {
     stopSequences(c);
     cancelTimers(c, {});
     handles::release(c.handle_);
-    retiredPending_ = true;
+    updateList_.remove(&c);
+    lateUpdateList_.remove(&c);
+    fixedUpdateList_.remove(&c);
+    retiredComponents_.push_back(&c);
 }
 
 void World::retire(GameObject& object) {
     object.removing_ = true;
+    if (!object.retired_) {
+        // Before its children, so objects are freed parents first, as they were made.
+        object.retired_ = true;
+        retiredObjects_.push_back(&object);
+    }
     // Children first, so a parent's onDestroy still finds them removed cleanly.
     for (GameObject* child : std::vector<GameObject*>(object.children_)) {
         retire(*child);
@@ -243,7 +243,6 @@ void World::retire(GameObject& object) {
         }
     }
     handles::release(object.handle_);
-    retiredPending_ = true;
 }
 
 void World::removePending() {
@@ -263,14 +262,10 @@ void World::removePending() {
 }
 
 void World::freeRetired() {
-    if (!retiredPending_) {
+    if (retiredObjects_.empty() && retiredComponents_.empty()) {
         return;
     }
-    retiredPending_ = false;
     auto gone = [](Component* c) { return c->destroyed_; };
-    std::erase_if(updateList_, gone);
-    std::erase_if(lateUpdateList_, gone);
-    std::erase_if(fixedUpdateList_, gone);
     std::erase_if(pendingAwake_, gone);
     std::erase_if(pendingStart_, gone);
     for (Sequence& s : sequences_) {
@@ -282,18 +277,51 @@ void World::freeRetired() {
     std::erase_if(sequences_, [](const Sequence& s) { return !s.coroutine; });
     std::erase_if(timers_, [](const Timer& t) { return t.done; });
 
-    // Unlink removed objects from the tree, then free them and the removed components.
-    for (const auto& o : owned_) {
-        if (o->removing_) {
-            continue;
+    std::vector<GameObject*> objects;
+    objects.swap(retiredObjects_);
+    std::vector<Component*> components;
+    components.swap(retiredComponents_);
+
+    // Unlink what was removed from the objects that stay, each of them once: shots under one
+    // parent removed by the hundred cost one pass over its children.
+    std::vector<GameObject*> touched;
+    bool rootsTouched = false;
+    auto touch = [&](GameObject* o) {
+        if (!o) {
+            rootsTouched = true;
+        } else if (!o->removing_ && !o->unlinkQueued_) {
+            o->unlinkQueued_ = true;
+            touched.push_back(o);
         }
+    };
+    for (Component* c : components) {
+        touch(c->owner_);
+    }
+    for (GameObject* o : objects) {
+        touch(o->parent_);
+    }
+    for (GameObject* o : touched) {
+        o->unlinkQueued_ = false;
         std::erase_if(o->children_, [](GameObject* c) { return c->removing_; });
         std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
     }
-    std::erase_if(roots_, [](GameObject* o) { return o->removing_; });
-    const std::size_t before = owned_.size();
-    std::erase_if(owned_, [](const auto& o) { return o->removing_; });
-    objectCount_ -= before - owned_.size();
+    if (rootsTouched) {
+        std::erase_if(roots_, [](GameObject* o) { return o->removing_; });
+    }
+
+    // Free the removed objects with their components; the last held object takes each one's
+    // place, so no other object moves.
+    for (GameObject* o : objects) {
+        const std::size_t slot = o->ownedSlot_;
+        ENG_ASSERT(slot < owned_.size() && owned_[slot].get() == o,
+                   "a removed object is not where the world holds it");
+        if (slot + 1 != owned_.size()) {
+            std::swap(owned_[slot], owned_.back());
+            owned_[slot]->ownedSlot_ = slot;
+        }
+        owned_.pop_back();
+    }
+    objectCount_ = owned_.size();
 }
 
 // --- scenes ---

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Handle.h"
-#include "platform/render/PngFile.h"
+#include "platform/image/RgbaImage.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/PngFile.h"
+#include "platform/image/RgbaImage.h"
 
 #include <cstdint>
 #include <filesystem>

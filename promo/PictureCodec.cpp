@@ -1,5 +1,8 @@
 #include "promo/PictureCodec.h"
 
+#include "platform/image/JpegCodec.h"
+#include "platform/image/PictureDecoder.h"
+
 namespace picture_codec {
 
 namespace {
@@ -13,15 +16,18 @@ std::optional<eng::RgbaImage> decode(const std::string& bytes, std::string& erro
     if (current().decode) {
         return current().decode(bytes, error);
     }
-    error = "no picture decoder";
-    return std::nullopt;
+    auto image = eng::decodePicture(std::string_view(bytes), "promotion picture");
+    if (!image) {
+        error = "not a picture the decoder reads";
+    }
+    return image;
 }
 
 std::vector<std::uint8_t> encodeJpeg(const eng::RgbaImage& image) {
     if (current().encodeJpeg) {
         return current().encodeJpeg(image);
     }
-    return {};
+    return eng::encodeJpeg(image);
 }
 
 void replace(Codec codec) {

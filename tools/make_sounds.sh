@@ -79,6 +79,17 @@ sx -m "$work/thud.wav" "$work/grit.wav" "$out/hit.wav"
 sx -n "${fmt[@]}" "$out/transform.wav" synth 0.8 square 180-720 tremolo 24 60 \
   fade q 0.01 0.8 0.15 lowpass 3000 gain -16
 
+# Engine loops of one second, a whole number of cycles of every tone and tremolo, so they
+# repeat without a click; each vehicle plays its own louder the faster it goes.
+# bikeEngine: a buzzing single cylinder.
+sx -n "${fmt[@]}" "$out/bikeEngine.wav" synth 1 sawtooth 110 synth 1 square mix 55 \
+  tremolo 30 40 lowpass 1800 gain -16
+# carEngine: a deeper, smoother hum.
+sx -n "${fmt[@]}" "$out/carEngine.wav" synth 1 sawtooth 60 synth 1 sine mix 120 \
+  tremolo 20 30 lowpass 900 gain -14
+# heliEngine: the chop of the rotor blades over a turbine rumble.
+sx -n "${fmt[@]}" "$out/heliEngine.wav" synth 1 brownnoise tremolo 12 85 lowpass 700 gain -8
+
 # typing: a soft tick, one for every character a briefing types.
 sx -n "${fmt[@]}" "$out/typing.wav" synth 0.025 square 2400 fade q 0.001 0.025 0.02 \
   lowpass 4000 gain -18

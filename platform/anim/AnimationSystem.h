@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/EngineSystem.h"
-
-#include <vector>
+#include "platform/WalkSafeList.h"
 
 namespace eng {
 
@@ -24,11 +23,8 @@ public:
     std::size_t count() const;
 
 private:
-    template <class T> static void compact(std::vector<T*>& list);
-
-    std::vector<Animator*> animators_;
-    std::vector<Animation*> animations_;
-    bool walking_ = false;
+    WalkSafeList<Animator> animators_;
+    WalkSafeList<Animation> animations_;
 };
 
 } // namespace eng

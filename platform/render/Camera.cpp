@@ -39,15 +39,15 @@ Ray Camera::screenPointToRay(Vec2 screen, Vec2 screenSize) const {
 }
 
 void Camera::onEnable() {
-    ActiveList<Camera>::add(this);
+    activeList<Camera>().add(this);
 }
 
 void Camera::onDisable() {
-    ActiveList<Camera>::remove(this);
+    activeList<Camera>().remove(this);
 }
 
-const std::vector<Camera*>& Camera::active() {
-    return ActiveList<Camera>::all();
+const WalkSafeList<Camera>& Camera::active() {
+    return activeList<Camera>();
 }
 
 Camera* Camera::picking(const World& world) {

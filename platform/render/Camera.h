@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Geometry.h"
 #include "platform/Math.h"
+#include "platform/WalkSafeList.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     // The shown and enabled cameras of every world, in the order they were shown.
-    static const std::vector<Camera*>& active();
+    static const WalkSafeList<Camera>& active();
 
     // The camera that taps go through: the first shown one marked usedForPicking, else the
     // one on the object tagged "MainCamera", else any shown camera.

@@ -5,15 +5,15 @@
 namespace eng {
 
 void Fog::onEnable() {
-    ActiveList<Fog>::add(this);
+    activeList<Fog>().add(this);
 }
 
 void Fog::onDisable() {
-    ActiveList<Fog>::remove(this);
+    activeList<Fog>().remove(this);
 }
 
 Fog* Fog::main(const World& world) {
-    for (Fog* f : ActiveList<Fog>::all()) {
+    for (Fog* f : activeList<Fog>()) {
         if (&f->world() == &world) {
             return f;
         }

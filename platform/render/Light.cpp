@@ -10,15 +10,15 @@ Vec3 Light::direction() const {
 }
 
 void Light::onEnable() {
-    ActiveList<Light>::add(this);
+    activeList<Light>().add(this);
 }
 
 void Light::onDisable() {
-    ActiveList<Light>::remove(this);
+    activeList<Light>().remove(this);
 }
 
 Light* Light::main(const World& world) {
-    for (Light* l : ActiveList<Light>::all()) {
+    for (Light* l : activeList<Light>()) {
         if (&l->world() == &world) {
             return l;
         }

@@ -5,15 +5,15 @@
 namespace eng {
 
 void MeshRenderer::onEnable() {
-    ActiveList<MeshRenderer>::add(this);
+    activeList<MeshRenderer>().add(this);
 }
 
 void MeshRenderer::onDisable() {
-    ActiveList<MeshRenderer>::remove(this);
+    activeList<MeshRenderer>().remove(this);
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::active() {
-    return ActiveList<MeshRenderer>::all();
+const WalkSafeList<MeshRenderer>& MeshRenderer::active() {
+    return activeList<MeshRenderer>();
 }
 
 } // namespace eng

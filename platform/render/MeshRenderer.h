@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/WalkSafeList.h"
 #include "platform/render/Mesh.h"
 
 #include <string>
@@ -24,7 +25,7 @@ public:
     void onDisable() override;
 
     // The shown and enabled mesh renderers of every world.
-    static const std::vector<MeshRenderer*>& active();
+    static const WalkSafeList<MeshRenderer>& active();
 };
 
 } // namespace eng

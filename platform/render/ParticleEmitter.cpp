@@ -88,7 +88,7 @@ void ParticleEmitter::emit(int count) {
 }
 
 void ParticleEmitter::onEnable() {
-    ActiveList<ParticleEmitter>::add(this);
+    activeList<ParticleEmitter>().add(this);
     if (!playedOnce_) {
         // Every emitter draws its own sequence of random numbers, the same on every run.
         seed_ = static_cast<std::uint32_t>(handle().slot * 2654435761u) | 1u;
@@ -98,11 +98,11 @@ void ParticleEmitter::onEnable() {
 }
 
 void ParticleEmitter::onDisable() {
-    ActiveList<ParticleEmitter>::remove(this);
+    activeList<ParticleEmitter>().remove(this);
 }
 
-const std::vector<ParticleEmitter*>& ParticleEmitter::active() {
-    return ActiveList<ParticleEmitter>::all();
+const WalkSafeList<ParticleEmitter>& ParticleEmitter::active() {
+    return activeList<ParticleEmitter>();
 }
 
 float ParticleEmitter::random(float lo, float hi) {

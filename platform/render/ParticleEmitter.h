@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/WalkSafeList.h"
 
 #include <cstdint>
 #include <vector>
@@ -60,7 +61,7 @@ public:
     void onDisable() override;
     void update() override;
 
-    static const std::vector<ParticleEmitter*>& active();
+    static const WalkSafeList<ParticleEmitter>& active();
 
 private:
     float random(float lo, float hi);

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/image/PictureDecoder.h"
 #include "platform/web/Reachability.h"
 #include "platform/web/WebAddress.h"
 
@@ -47,7 +48,8 @@ std::size_t WebClient::receive(char* data, std::size_t size, std::size_t count, 
 }
 
 WebClient::WebClient(std::filesystem::path assetsDir, WebLimits limits)
-    : assetsDir_(std::move(assetsDir)), limits_(limits), reachability_(networkReachable) {
+    : assetsDir_(std::move(assetsDir)), limits_(limits), reachability_(networkReachable),
+      decoder_(engineDecoder()) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
@@ -59,6 +61,16 @@ WebClient::~WebClient() {
         curl_easy_cleanup(transfer->easy);
     }
     curl_multi_cleanup(asMulti(multi_));
+}
+
+PictureDecoder WebClient::engineDecoder() {
+    return [](const std::string& bytes, std::string& error) {
+        auto image = decodePicture(std::string_view(bytes), "downloaded picture");
+        if (!image) {
+            error = "not a picture the decoder reads";
+        }
+        return image;
+    };
 }
 
 WebClient& WebClient::of(World& world) {

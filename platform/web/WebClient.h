@@ -59,6 +59,8 @@ public:
     // Tests stand in for the system's interfaces.
     void setReachability(std::function<bool()> probe) { reachability_ = std::move(probe); }
     void setPictureDecoder(PictureDecoder decoder) { decoder_ = std::move(decoder); }
+    // The engine's decoder (PNG or JPEG by signature, with its size limits): the default.
+    static PictureDecoder engineDecoder();
     WebLimits& limits() { return limits_; }
 
 private:

@@ -8,7 +8,7 @@
 //
 // The player's robots are looks 0, 1 and 2, the index the robot screen keeps in `SelectCount`:
 // 0 the free robot (blue, the plain build), 1 the heavy one (green and olive, broad with
-// shoulder plates), 2 the light one (white and red, slim with a long head and an antenna).
+// shoulder plates), 2 the light one (white and gold, slim with a long head and an antenna).
 // The enemies share one look of their own.
 
 struct RobotColors {

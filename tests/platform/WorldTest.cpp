@@ -400,6 +400,52 @@ TEST_F(WorldTest, AnObjectCannotBecomeTheChildOfItsOwnDescendant) {
     EXPECT_EQ(robot->parent(), nullptr);
 }
 
+TEST_F(WorldTest, RemovalsLeaveEveryOtherObjectWhereItWas) {
+    // Shots under one parent and at the root, a part taken off a kept object, in two rounds: what
+    // stays keeps its place in the tree, its parts and its handle.
+    GameObject* pool = world.createObject("pool");
+    std::vector<ObjectRef> shots;
+    for (int i = 0; i < 6; ++i) {
+        shots.emplace_back(world.createObject("s" + std::to_string(i), pool));
+    }
+    world.createObject("a");
+    GameObject* b = world.createObject("b");
+    b->addComponent<Recorder>(journal, "b1");
+    Recorder* part = b->addComponent<Recorder>(journal, "b2");
+    GameObject* c = world.createObject("c");
+    world.createObject("d", c);
+    world.flushCreation();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (GameObject* o : world.hierarchy()) {
+            out.push_back(o->name());
+        }
+        return out;
+    };
+
+    world.destroy(shots[1].get());
+    world.destroy(shots[4].get());
+    world.destroy(world.find("a"));
+    world.destroy(part);
+    frames(1);
+    EXPECT_THAT(names(), ElementsAre("pool", "s0", "s2", "s3", "s5", "b", "c", "d"));
+    EXPECT_EQ(b->components().size(), 1u);
+    EXPECT_EQ(world.objectCount(), 8u);
+
+    world.destroy(shots[0].get());
+    world.destroy(shots[5].get());
+    world.destroy(c);
+    frames(1);
+    EXPECT_THAT(names(), ElementsAre("pool", "s2", "s3", "b"));
+    EXPECT_EQ(world.objectCount(), 4u);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(static_cast<bool>(shots[i]), i == 2 || i == 3) << i;
+    }
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b2:update"), 1)
+        << "removed after its frame";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b1:update"), 2);
+}
+
 TEST_F(WorldTest, DelayedRemovalCountsGameTime) {
     GameObject* shot = world.createObject("shot");
     world.destroy(shot, 5.0f);

@@ -67,7 +67,8 @@ inline std::string feedOf(const std::vector<nlohmann::json>& buttons,
 class PromoTest : public WorldTest {
 protected:
     PromoTest()
-        : server([this](httplib::Server& s) {
+        : server([this](httplib::Server& s, const std::atomic<bool>& stopping) {
+              addHostileRoutes(s, stopping);
               s.Get(R"(/(.*))", [this](const httplib::Request& q, httplib::Response& r) {
                   std::string body;
                   if (!answer(q.path, body)) {
@@ -85,7 +86,7 @@ protected:
         dataDir = root / "data";
         std::filesystem::create_directories(dataDir);
         world.services().dataDir = dataDir;
-        world.services().assetsDir = root / "assets";
+        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
         picture_codec::replace({decodeStandIn, encodeStandIn});
         web = &eng::WebClient::of(world);
         web->setPictureDecoder(decodeStandIn);
@@ -102,6 +103,12 @@ protected:
         shared_state::resetAll();
         picture_codec::replace({});
         std::filesystem::remove_all(root);
+    }
+
+    // The engine's decoder and JPEG encoder in place of the stand-ins.
+    void useEngineCodec() {
+        picture_codec::replace({});
+        web->setPictureDecoder(eng::WebClient::engineDecoder());
     }
 
     static void addContainers(eng::World& w) {

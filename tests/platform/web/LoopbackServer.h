@@ -15,8 +15,9 @@
 // set before it starts; it counts and remembers the paths it was asked for.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
-        routes(server_);
+    explicit LoopbackServer(
+        const std::function<void(httplib::Server&, const std::atomic<bool>& stopping)>& routes) {
+        routes(server_, stopping_);
         // One request per connection, so stopping never waits for an idle client.
         server_.set_keep_alive_max_count(1);
         server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
@@ -46,14 +47,57 @@ public:
         std::lock_guard lock(mutex_);
         return paths_;
     }
-    // Set while the server shuts down, so slow handlers can give up.
-    const std::atomic<bool>& stopping() const { return stopping_; }
 
 private:
     httplib::Server server_;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
     int port_ = 0;
-    std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::vector<std::string> paths_;
 };
+
+// The answers of a hostile or broken server: /feed (a small feed), /missing (404), /broken
+// (500), /huge (50 MB), /endless (no length, never ends), /trickle (a byte a second),
+// /to-file and /to-ftp (redirects there), /hop/N (N redirects, then an answer).
+inline void addHostileRoutes(httplib::Server& s, const std::atomic<bool>& stopping) {
+    s.Get("/feed", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"buttons": []})", "application/json");
+    });
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+    s.Get("/broken", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
+    s.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(std::string(50u << 20, 'x'), "application/json");
+    });
+    // No length announced: the cap has to hold while the bytes arrive.
+    s.Get("/endless", [](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+            const std::string block(64 * 1024, 'x');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    s.Get("/trickle", [&stopping](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider(
+            "application/json", [&stopping](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 10 && !stopping; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+                return !stopping && sink.write("{", 1);
+            });
+    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect("file:///etc/passwd");
+    });
+    s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect("ftp://127.0.0.1/x");
+    });
+    // /hop/N redirects to /hop/N-1; /hop/0 answers.
+    s.Get(R"(/hop/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+        const int n = std::stoi(q.matches[1]);
+        if (n == 0) {
+            r.set_content("arrived", "text/plain");
+        } else {
+            r.set_redirect("/hop/" + std::to_string(n - 1));
+        }
+    });
+}

@@ -21,58 +21,13 @@ void waitFor(eng::WebClient& client, const eng::WebRequest& request) {
     ASSERT_TRUE(request.isDone()) << request.address();
 }
 
-void routes(httplib::Server& s, const std::atomic<bool>* stopping) {
-    s.Get("/feed", [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(R"({"buttons": []})", "application/json");
-    });
-    s.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
-    s.Get("/broken", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
-    s.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(std::string(50u << 20, 'x'), "application/json");
-    });
-    // No length announced: the cap has to hold while the bytes arrive.
-    s.Get("/endless", [](const httplib::Request&, httplib::Response& r) {
-        r.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
-            const std::string block(64 * 1024, 'x');
-            return sink.write(block.data(), block.size());
-        });
-    });
-    s.Get("/trickle", [stopping](const httplib::Request&, httplib::Response& r) {
-        r.set_chunked_content_provider(
-            "application/json", [stopping](size_t, httplib::DataSink& sink) {
-                for (int i = 0; i < 10 && !*stopping; ++i) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                }
-                return !*stopping && sink.write("{", 1);
-            });
-    });
-    s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
-        r.set_redirect("file:///etc/passwd");
-    });
-    s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& r) {
-        r.set_redirect("ftp://127.0.0.1/x");
-    });
-    // /hop/N redirects to /hop/N-1; /hop/0 answers.
-    s.Get(R"(/hop/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
-        const int n = std::stoi(q.matches[1]);
-        if (n == 0) {
-            r.set_content("arrived", "text/plain");
-        } else {
-            r.set_redirect("/hop/" + std::to_string(n - 1));
-        }
-    });
-}
-
 class WebClientTest : public ::testing::Test {
 protected:
-    WebClientTest() : server([this](httplib::Server& s) { routes(s, &stopping); }) {
+    WebClientTest() : server(addHostileRoutes) {
         eng::Log::setEcho(false);
         client.limits().totalTimeoutMs = 1500;
     }
-    ~WebClientTest() override {
-        stopping = true;
-        eng::Log::setEcho(true);
-    }
+    ~WebClientTest() override { eng::Log::setEcho(true); }
 
     std::shared_ptr<eng::WebRequest> fetch(const std::string& address, bool allowFile = false) {
         auto request = client.get(address, eng::WebContent::Text, allowFile);
@@ -80,7 +35,6 @@ protected:
         return request;
     }
 
-    std::atomic<bool> stopping{false};
     LoopbackServer server;
     std::filesystem::path assets = std::filesystem::temp_directory_path() /
                                    ("kolvaran-web-assets-" + std::to_string(::getpid()));

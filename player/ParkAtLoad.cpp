@@ -1,0 +1,7 @@
+#include "player/ParkAtLoad.h"
+
+#include "platform/GameObject.h"
+
+void ParkAtLoad::start() {
+    gameObject().setActive(false);
+}

@@ -1,0 +1,126 @@
+#include "player/CameraFollow.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "tests/platform/WorldFixture.h"
+
+#include <string>
+
+namespace {
+
+class CameraFollowTest : public WorldTest {
+protected:
+    CameraFollowTest() { shared_state::resetAll(); }
+    ~CameraFollowTest() override { shared_state::resetAll(); }
+
+    // The target at the origin facing +Z; the camera 10 units behind it at height 1.4.
+    void build(bool wallBehind = false) {
+        eng::PhysicsWorld::of(world);
+        eng::World::BuildScope scope(world);
+        followed = world.createObject("PlayerRobot");
+        if (wallBehind) {
+            eng::GameObject* wall = world.createObject("wall");
+            wall->transform().setPosition({0.0f, 5.0f, -4.0f});
+            wall->addComponent<eng::BoxCollider>()->setSize({20.0f, 10.0f, 1.0f});
+        }
+        camera = world.createObject("MainCamera");
+        camera->transform().setPosition({0.0f, 1.4f, -6.4f});
+        chase = camera->addComponent<CameraFollow>();
+        chase->target = followed;
+        for (const char* name : {"robot", "bike", "car", "heli"}) {
+            chase->targetArray.push_back(world.createObject(name));
+        }
+    }
+    float heading() const { return camera->transform().eulerAngles().y; }
+
+    eng::GameObject* followed = nullptr;
+    eng::GameObject* camera = nullptr;
+    CameraFollow* chase = nullptr;
+};
+
+TEST_F(CameraFollowTest, StartsWithTheDefaultsOfANewComponent) {
+    const CameraFollow fresh;
+    EXPECT_FLOAT_EQ(fresh.distance, 6.4f);
+    EXPECT_FLOAT_EQ(fresh.height, 1.4f);
+    EXPECT_FLOAT_EQ(fresh.heightDamping, 2.0f);
+    EXPECT_FLOAT_EQ(fresh.rotationDamping, 3.0f);
+    EXPECT_EQ(fresh.angle, 0);
+}
+
+TEST_F(CameraFollowTest, CameraSwitchPicksTheFormsTargetDistanceAndHeight) {
+    build();
+    struct Case {
+        bool transformed;
+        const char* mode;
+        const char* target;
+        float distance, height;
+    };
+    for (const Case c :
+         {Case{true, "car", "robot", 7.8f, 2.52f}, Case{false, "bike", "bike", 3.88f, 0.73f},
+          Case{false, "car", "car", 6.99f, 2.39f}, Case{false, "heli", "heli", 11.15f, 5.21f},
+          Case{false, "boat", "heli", 11.15f, 5.21f}}) { // unchanged
+        RobotTransformationShared::isTransformed = c.transformed;
+        RobotTransformationShared::transformationMode = c.mode;
+        chase->cameraSwitch();
+        EXPECT_EQ(chase->target->name(), c.target) << c.mode;
+        EXPECT_FLOAT_EQ(chase->distance, c.distance) << c.mode;
+        EXPECT_FLOAT_EQ(chase->height, c.height) << c.mode;
+    }
+}
+
+TEST_F(CameraFollowTest, HeadingClosesFivePercentAFrameTheShortWayRound) {
+    build();
+    followed->transform().setEulerAngles({0.0f, 350.0f, 0.0f});
+    frames(600); // settled behind at 350
+    EXPECT_NEAR(heading(), 350.0f, 0.01f);
+    followed->transform().setEulerAngles({0.0f, 10.0f, 0.0f});
+    frames(1);
+    EXPECT_NEAR(heading(), 351.0f, 0.01f); // 5 % of the 20 degrees through 0
+    frames(59);
+    const float left = 20.0f * std::pow(0.95f, 60.0f);
+    EXPECT_NEAR(eng::deltaAngle(heading(), 10.0f), left, 0.05f);
+}
+
+TEST_F(CameraFollowTest, TrailsAtDistanceWithEasedHeightAndLooksAtTheTarget) {
+    build();
+    frames(1);
+    const eng::Vec3 at = camera->transform().position();
+    EXPECT_NEAR(at.z, -6.4f, 1e-3f);
+    EXPECT_NEAR(at.y, 1.4f, 1e-3f);
+    followed->transform().setPosition({0.0f, 10.0f, 0.0f});
+    frames(1); // height closes 2/60 of the 10 units
+    EXPECT_NEAR(camera->transform().position().y, 1.4f + 10.0f / 30.0f, 1e-3f);
+    const eng::Vec3 toTarget =
+        glm::normalize(followed->transform().position() - camera->transform().position());
+    EXPECT_GT(glm::dot(camera->transform().forward(), toTarget), 0.9999f);
+}
+
+TEST_F(CameraFollowTest, StandsStillWhileTheGameIsPaused) {
+    build();
+    frames(1);
+    followed->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+    world.time().timeScale = 0.0f;
+    frames(30);
+    EXPECT_NEAR(heading(), 0.0f, 1e-3f);
+}
+
+TEST_F(CameraFollowTest, AWallBehindTheTargetKeepsTheCameraOnItsSideUnlessSwitchedOff) {
+    for (const bool keepOut : {true, false}) {
+        build(true);
+        chase->stayOutOfWalls = keepOut;
+        frames(2);
+        if (keepOut) {
+            EXPECT_GT(camera->transform().position().z, -3.5f); // the wall's near face
+        } else {
+            EXPECT_NEAR(camera->transform().position().z, -6.4f, 1e-3f);
+        }
+        world.destroy(followed);
+        world.destroy(camera);
+        world.destroy(world.find("wall"));
+        for (const char* name : {"robot", "bike", "car", "heli"}) {
+            world.destroy(world.find(name));
+        }
+        frames(1);
+    }
+}
+
+} // namespace
