@@ -54,8 +54,7 @@ void MainMenuSettings::ToggleFullscreen() {
 }
 
 void MainMenuSettings::TogglePauseOnFocusLoss() {
-    toggle(player_settings::PauseOnFocusLoss,
-           player_settings::pauseOnFocusLoss(world().store()));
+    toggle(player_settings::PauseOnFocusLoss, player_settings::pauseOnFocusLoss(world().store()));
 }
 
 void MainMenuSettings::changeVolume(std::string_view key, int step) {

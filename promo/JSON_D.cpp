@@ -17,8 +17,8 @@ void JSON_D::awake() {
     }
 }
 
-void JSON_D::action(std::string url) {
-    promo_button::openLink(world(), url);
+void JSON_D::action(std::string address) {
+    promo_button::openLink(world(), address);
 }
 
 void JSON_D::OnCross() {
@@ -29,7 +29,7 @@ void JSON_D::OnCross() {
 
 void JSON_D::bindButton(int i, parseJSON& record) {
     eng::GameObject* button =
-        promo_button::copyTemplate(world(), prefabButton, parent.get(), "the more-games strip");
+        promo_button::copyTemplate(world(), prefabButton, parent.get(), i, "the more-games strip");
     if (!button) {
         return;
     }

@@ -42,7 +42,7 @@ public:
     // Starts the strip loader.
     void ShowAdIcons();
     // Logs the address and opens it (for buttons with a fixed address).
-    void action(std::string url);
+    void action(std::string address);
     // Hides ourInterstitialAd (a close button).
     void OnCross();
     // A copy of prefabButton under parent showing picture i at scale 1 with an empty caption;

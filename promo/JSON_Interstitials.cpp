@@ -39,13 +39,13 @@ void JSON_Interstitials::update() {
     }
 }
 
-void JSON_Interstitials::action(std::string url) {
-    promo_button::openLink(world(), url);
+void JSON_Interstitials::action(std::string address) {
+    promo_button::openLink(world(), address);
 }
 
 void JSON_Interstitials::bindInterstitialButton(int i, parseAds& record) {
     eng::GameObject* button = promo_button::copyTemplate(
-        world(), prefabInterstitialButton, parentInterstitial.get(), "the interstitial panel");
+        world(), prefabInterstitialButton, parentInterstitial.get(), i, "the interstitial panel");
     if (!button) {
         return;
     }

@@ -54,7 +54,7 @@ public:
     void inspect(eng::Inspector& out) const override;
 
     // Logs the address and opens it (for buttons with a fixed address).
-    void action(std::string url);
+    void action(std::string address);
     void onCross() {}
 
     // A copy of the template under parentInterstitial, picture i, an empty caption (the

@@ -46,6 +46,10 @@ void LocalInterstitialCall::awake() {
 }
 
 void LocalInterstitialCall::start() {
+    // A copy on its way out must not point the entry points at panels no loader binds.
+    if (instance.get() != this) {
+        return;
+    }
     const eng::GameObject* self = &gameObject();
     InterstAdCanvas = childAt(self, 0);
     MoreAppsCanvas = childAt(self, 1);

@@ -10,12 +10,16 @@
 namespace promo_button {
 
 eng::GameObject* copyTemplate(eng::World& world, const eng::Template& prefab,
-                              eng::GameObject* parent, const char* owner) {
+                              eng::GameObject* parent, int i, const char* owner) {
     if (!prefab) {
         eng::logError(std::string(owner) + ": no button template in the scene");
         return nullptr;
     }
-    return world.instantiate(prefab, eng::Vec3(0.0f), eng::kIdentity, parent);
+    eng::GameObject* copy = world.instantiate(prefab, eng::Vec3(0.0f), eng::kIdentity, parent);
+    if (copy) {
+        copy->setName(copy->name() + std::to_string(i + 1));
+    }
+    return copy;
 }
 
 void showPicture(eng::GameObject& button, const Picture& picture) {
@@ -29,7 +33,8 @@ void showPicture(eng::GameObject& button, const Picture& picture) {
     }
     // Named after the image itself: one name per decoded picture for the whole run.
     char name[48];
-    std::snprintf(name, sizeof name, "memory:promo/%p", static_cast<const void*>(picture.image.get()));
+    std::snprintf(name, sizeof name, "memory:promo/%p",
+                  static_cast<const void*>(picture.image.get()));
     eng::PictureRegistry& pictures = button.world().services().pictures;
     if (!pictures.contains(name)) {
         pictures.put(name, picture.image);

@@ -10,9 +10,10 @@
 // What the strip's and the panels' binding steps do to a game's button.
 namespace promo_button {
 
-// A copy of the template under `parent`; null (logged) when the scene set no template.
+// A copy of the template under `parent`, for entry i: named after the template with i + 1,
+// so a script can press it. Null (logged) when the scene set no template.
 eng::GameObject* copyTemplate(eng::World& world, const eng::Template& prefab,
-                              eng::GameObject* parent, const char* owner);
+                              eng::GameObject* parent, int i, const char* owner);
 // Shows the picture on the button's image: by its stored file, or, when no file holds it,
 // from memory under a name of its own.
 void showPicture(eng::GameObject& button, const Picture& picture);

@@ -16,6 +16,7 @@
 #include "player/FollowCamera.h"
 #include "player/RobotWalker.h"
 #include "scenes/CityScene.h"
+#include "scenes/LevelShareButtons.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -326,6 +327,7 @@ void buildLevelScene(eng::World& world) {
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
     const Hud hud = buildHud(world, setup, canvas);
     buildDialogs(world, setup, canvas);
+    addLevelShareButtons(world, *camera, *canvas);
     auto* health = player->getComponent<HealthManager>();
     health->healthProgress = hud.healthBar;
     health->smokeParticles = smoke(world, player);

@@ -2,6 +2,7 @@
 
 #include "scenes/DemoCityScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace {
@@ -13,12 +14,9 @@ eng::SceneDefinition placeholder(std::string name) {
 // The build order; docs/scenes.md explains it.
 std::vector<eng::SceneDefinition> gameScenes() {
     return {
-        placeholder("main"),
-        placeholder("PlayerSelection"),
-        placeholder("GunSelection"),
-        placeholder("levelSelection"),
-        placeholder("LevelSelection"),
-        {"levels", buildLevelScene},
+        {"main", buildMainMenuScene},     placeholder("PlayerSelection"),
+        placeholder("GunSelection"),      placeholder("levelSelection"),
+        placeholder("LevelSelection"),    {"levels", buildLevelScene},
         {"demoCity", buildDemoCityScene},
     };
 }
