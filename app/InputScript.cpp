@@ -1,31 +1,51 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) {
-        out.push_back(w);
+using Words = std::vector<std::string_view>;
+
+constexpr std::string_view kSpace = " \t\r\v\f";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The words of a line, without its comment; `out` keeps its room from line to line.
+void splitWords(std::string_view line, Words& out) {
+    out.clear();
+    line = line.substr(0, line.find('#'));
+    for (std::size_t start = line.find_first_not_of(kSpace); start != std::string_view::npos;) {
+        const std::size_t end = std::min(line.find_first_of(kSpace, start), line.size());
+        out.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(kSpace, end);
     }
-    return out;
 }
 
-template <class T> bool number(const std::string& text, T& out) {
+// Calls `each` with every line and its number from 1.
+template <class Each> void forEachLine(std::string_view text, Each&& each) {
+    int lineNo = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (!each(text.substr(0, end), ++lineNo)) {
+            return;
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+template <class T> bool number(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, error] = std::from_chars(text.data(), end, out);
     return error == std::errc() && ptr == end && !text.empty();
 }
 
 // Parses the words after "at FRAME"; returns the reason it failed, or empty.
-std::string parseAction(const std::vector<std::string>& w, ScriptAction& a) {
+std::string parseAction(const Words& w, ScriptAction& a) {
     using Kind = ScriptAction::Kind;
-    const std::string& verb = w[2];
+    const std::string_view verb = w[2];
     const std::size_t n = w.size() - 3; // arguments after the verb
     if (verb == "key") {
         if (n != 2 || (w[3] != "down" && w[3] != "up")) {
@@ -33,17 +53,17 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction& a) {
         }
         auto key = eng::keyFromName(w[4]);
         if (!key) {
-            return "unknown key '" + w[4] + "'";
+            return "unknown key '" + std::string(w[4]) + "'";
         }
         a.kind = Kind::Key;
         a.down = w[3] == "down";
         a.key = *key;
     } else if (verb == "click" || verb == "tap") {
         if (n != 1) {
-            return "expected '" + verb + " NAME'";
+            return "expected '" + std::string(verb) + " NAME'";
         }
         a.kind = verb == "click" ? Kind::Click : Kind::Tap;
-        a.name = w[3];
+        a.name = std::string(w[3]);
     } else if (verb == "pointer") {
         if (n != 3 || !number(w[3], a.x) || !number(w[4], a.y)) {
             return "expected 'pointer X Y down|up|move'";
@@ -66,44 +86,50 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction& a) {
             return "joystick axes lie between -1 and 1";
         }
         a.kind = Kind::Joystick;
-        a.name = w[3];
+        a.name = std::string(w[3]);
     } else if (verb == "joystick-end") {
         if (n != 1) {
             return "expected 'joystick-end NAME'";
         }
         a.kind = Kind::JoystickEnd;
-        a.name = w[3];
+        a.name = std::string(w[3]);
     } else if (verb == "dump") {
         if (n != 1) {
             return "expected 'dump FILE'";
         }
         a.kind = Kind::Dump;
-        a.name = w[3];
+        a.name = std::string(w[3]);
     } else if (verb == "quit") {
         if (n != 0) {
             return "'quit' takes no arguments";
         }
         a.kind = Kind::Quit;
     } else {
-        return "unknown action '" + verb + "'";
+        return "unknown action '" + std::string(verb) + "'";
     }
     return {};
 }
 
 } // namespace
 
-ParsedScript parseScript(const std::string& text) {
+ParsedScript parseScript(std::string_view text) {
     ParsedScript result;
-    std::istringstream in(text);
-    int lineNo = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        const auto w = words(line);
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    // Room for exactly the lines that hold an action, so a long script takes no spare room.
+    std::size_t actionLines = 0;
+    Words w;
+    forEachLine(text, [&](std::string_view line, int) {
+        splitWords(line, w);
+        actionLines += w.empty() ? 0 : 1;
+        return true;
+    });
+    result.actions.reserve(actionLines);
+    forEachLine(text, [&](std::string_view line, int lineNo) {
+        splitWords(line, w);
         if (w.empty()) {
-            continue;
+            return true;
         }
         ScriptAction a;
         a.line = lineNo;
@@ -114,11 +140,15 @@ ParsedScript parseScript(const std::string& text) {
             reason = parseAction(w, a);
         }
         if (!reason.empty()) {
-            result.actions.clear();
             result.error = "script line " + std::to_string(lineNo) + ": " + reason;
-            return result;
+            return false;
         }
         result.actions.push_back(std::move(a));
+        return true;
+    });
+    if (!result.error.empty()) {
+        result.actions = {};
+        return result;
     }
     std::stable_sort(
         result.actions.begin(), result.actions.end(),
@@ -127,13 +157,36 @@ ParsedScript parseScript(const std::string& text) {
 }
 
 ParsedScript loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    ParsedScript result;
+    auto refuse = [&](const std::string& why) {
+        result.error = "cannot read the script " + file.string() + " (" + why + ")";
+        return result;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return refuse("it is a folder");
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        ParsedScript result;
-        result.error = "cannot read the script " + file.string();
+        return refuse(std::error_code(errno, std::generic_category()).message());
+    }
+    // Read in pieces up to one byte past the bound: a device that never ends stops there too.
+    std::string text;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size <= kMaxScriptBytes) {
+        text.reserve(size);
+    }
+    char buffer[1 << 16];
+    while (text.size() <= kMaxScriptBytes && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return refuse("a read error");
+    }
+    if (text.size() > kMaxScriptBytes) {
+        result.error = "the script " + file.string() + " is larger than " +
+                       std::to_string(kMaxScriptBytes >> 20) + " MiB (" +
+                       std::to_string(kMaxScriptBytes) + " bytes)";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str());
+    return parseScript(text);
 }

@@ -1,6 +1,5 @@
 #include "app/Options.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -22,9 +21,8 @@ bool splitAssignment(const std::string& text, std::string& key, std::string& val
     return true;
 }
 
-// Options of later services that take a value, and flags that take none.
-const std::vector<std::string> kValueOptions = {"--screenshot", "--width", "--height"};
-const std::vector<std::string> kFlagOptions = {"--gles", "--fullscreen"};
+constexpr int kSmallestWindow = 64;
+constexpr int kLargestWindow = 16384;
 
 } // namespace
 
@@ -131,17 +129,30 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--dump-state needs a file");
             }
             o.dumpState = v;
-        } else if (std::find(kValueOptions.begin(), kValueOptions.end(), arg) !=
-                   kValueOptions.end()) {
-            if (!value(v)) {
-                return fail(arg + " needs a value");
+        } else if (arg == "--width" || arg == "--height") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < kSmallestWindow || n > kLargestWindow) {
+                return fail(arg + " needs a size in pixels from " +
+                            std::to_string(kSmallestWindow) + " to " +
+                            std::to_string(kLargestWindow) + ", got '" + v + "'");
             }
-            o.extra.emplace_back(arg.substr(2), v);
-        } else if (std::find(kFlagOptions.begin(), kFlagOptions.end(), arg) != kFlagOptions.end()) {
-            o.extra.emplace_back(arg.substr(2), "");
+            (arg == "--width" ? o.width : o.height) = n;
+        } else if (arg == "--gles") {
+            o.gles = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) {
+                return fail("--screenshot needs a file");
+            }
+            o.screenshot = v;
         } else {
             return fail("unknown option '" + arg + "' (see --help)");
         }
+    }
+    if (o.screenshot && o.frames.value_or(0) < 1) {
+        return fail(
+            "--screenshot needs --frames N, 1 or more (the picture is taken after frame N)");
     }
     return result;
 }

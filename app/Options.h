@@ -23,8 +23,11 @@ struct Options {
     eng::RuntimePlatform platform = eng::RuntimePlatform::Desktop;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dumpState;
-    // Options that later services read (window size, --gles, --screenshot).
-    std::vector<std::pair<std::string, std::string>> extra;
+    // Window runs only, but checked in every run.
+    std::optional<int> width, height; // 64 ... 16384
+    bool gles = false;
+    bool fullscreen = false;
+    std::optional<std::filesystem::path> screenshot; // needs --frames 1 or more
 };
 
 struct ParsedOptions {

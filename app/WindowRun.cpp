@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <iostream>
 
 namespace {
@@ -33,32 +32,13 @@ private:
     eng::Window& window_;
 };
 
-bool windowOptions(const Options& options, eng::WindowOptions& out, std::string& screenshot,
-                   std::string& error) {
-    for (const auto& [name, value] : options.extra) {
-        if (name == "width" || name == "height") {
-            int n = 0;
-            const char* end = value.data() + value.size();
-            auto [ptr, ec] = std::from_chars(value.data(), end, n);
-            if (ec != std::errc() || ptr != end || n < 64 || n > 16384) {
-                error =
-                    "--" + name + " needs a size in pixels from 64 to 16384, got '" + value + "'";
-                return false;
-            }
-            (name == "width" ? out.width : out.height) = n;
-        } else if (name == "fullscreen") {
-            out.fullscreen = true;
-        } else if (name == "gles") {
-            out.gles = true;
-        } else if (name == "screenshot") {
-            screenshot = value;
-        }
-    }
-    if (!screenshot.empty() && options.frames.value_or(0) < 1) {
-        error = "--screenshot needs --frames N, 1 or more (the picture is taken after frame N)";
-        return false;
-    }
-    return true;
+eng::WindowOptions windowOptions(const Options& options) {
+    eng::WindowOptions out;
+    out.width = options.width.value_or(out.width);
+    out.height = options.height.value_or(out.height);
+    out.fullscreen = options.fullscreen;
+    out.gles = options.gles;
+    return out;
 }
 
 // The window in the background with pausing on: silence, without stopping what plays.
@@ -71,12 +51,9 @@ void setMuted(eng::World& world, bool muted) {
 } // namespace
 
 int runWindowed(eng::World& world, const Options& options, const ParsedScript& script) {
-    eng::WindowOptions windowSettings;
-    std::string screenshot, error;
-    if (!windowOptions(options, windowSettings, screenshot, error)) {
-        std::cerr << "kolvaran: " << error << '\n';
-        return 2;
-    }
+    const eng::WindowOptions windowSettings = windowOptions(options);
+    const std::string screenshot = options.screenshot ? options.screenshot->string() : "";
+    std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::open(windowSettings, error);
     if (!window) {
         std::cerr << "kolvaran: " << error << " (--headless runs without a display)\n";

@@ -1,5 +1,6 @@
 #include "core/ProgressKeys.h"
 
+#include "core/Saturate.h"
 #include "platform/KeyValueStore.h"
 
 namespace progress {
@@ -13,7 +14,7 @@ void write(eng::KeyValueStore& store, std::string_view key, int value) {
 }
 
 void add(eng::KeyValueStore& store, std::string_view key, int amount) {
-    store.setInt(key, read(store, key) + amount);
+    store.setInt(key, saturate(std::int64_t{read(store, key)} + amount));
 }
 
 void raiseTo(eng::KeyValueStore& store, std::string_view key, int value) {

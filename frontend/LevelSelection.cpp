@@ -1,6 +1,7 @@
 #include "frontend/LevelSelection.h"
 
 #include "core/ProgressKeys.h"
+#include "core/Saturate.h"
 #include "frontend/NumberSuffix.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -9,15 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
 // n + 5 × mission − 5, held at the ends of the int range for numbers from a text argument.
 int overallLevel(int n, int mission) {
-    const std::int64_t level = std::int64_t{n} + 5 * std::int64_t{mission} - 5;
-    return static_cast<int>(std::clamp<std::int64_t>(level, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return saturate(std::int64_t{n} + 5 * std::int64_t{mission} - 5);
 }
 
 } // namespace

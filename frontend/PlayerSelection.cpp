@@ -1,6 +1,7 @@
 #include "frontend/PlayerSelection.h"
 
 #include "core/ProgressKeys.h"
+#include "core/Saturate.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
@@ -81,9 +82,9 @@ void PlayerSelection::SelectionBtn(std::string_view direction) {
     playButtonSound();
     if (direction == "left") {
         eng::logInfo("left pushed");
-        --SelectCount;
+        SelectCount = saturate(std::int64_t{SelectCount} - 1);
     } else if (direction == "right") {
-        ++SelectCount;
+        SelectCount = saturate(std::int64_t{SelectCount} + 1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "core/ProgressKeys.h"
+#include "core/Saturate.h"
 #include "level/GamePlay.h"
 #include "level/HealthManager.h"
 #include "platform/Log.h"
@@ -106,7 +107,8 @@ void GameSetup::update() {
         setShown(missionStatementDialogue, false);
     }
     if (eng::Text* targets = targetText.get()) {
-        targets->text = std::to_string(maxTarget - GamePlayShared::targetCount);
+        targets->text =
+            std::to_string(saturate(std::int64_t{maxTarget} - GamePlayShared::targetCount));
     }
     if (isTimeCount) {
         timePassed -= time().deltaTime;
@@ -162,9 +164,10 @@ void GameSetup::succeedIfWon() {
     setShown(successDialogue, true);
     world().services().ads->showInterstitial(2);
     levelNo = LevelSelectionShared::LevelSelect;
-    progress::raiseTo(store, progress::LevelOpen, levelNo + 1);
+    progress::raiseTo(store, progress::LevelOpen, saturate(std::int64_t{levelNo} + 1));
     if (levelNo % 5 == 0) {
-        progress::raiseTo(store, progress::MissionOpen, MissionSelectionShared::MissionSelect + 1);
+        progress::raiseTo(store, progress::MissionOpen,
+                          saturate(std::int64_t{MissionSelectionShared::MissionSelect} + 1));
     }
     HideUI();
 }
@@ -291,7 +294,8 @@ void GameSetup::btn_main() {
 void GameSetup::btn_next() {
     world().time().timeScale = 1.0f;
     playSound("button");
-    LevelSelectionShared::LevelSelect += 1;
+    LevelSelectionShared::LevelSelect =
+        saturate(std::int64_t{LevelSelectionShared::LevelSelect} + 1);
     world().loadScene("levels");
 }
 

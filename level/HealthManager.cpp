@@ -1,6 +1,7 @@
 #include "level/HealthManager.h"
 
 #include "core/ProgressKeys.h"
+#include "core/Saturate.h"
 #include "level/GameSetup.h"
 #include "platform/Log.h"
 #include "platform/anim/Animation.h"
@@ -54,7 +55,7 @@ void HealthManager::die() {
         }
     } else {
         switchOffEnemy();
-        GamePlayShared::targetCount += 1;
+        GamePlayShared::targetCount = saturate(std::int64_t{GamePlayShared::targetCount} + 1);
         progress::add(world().store(), progress::CashPref, kCashPerEnemy);
     }
     if (wreckedPrefab) {

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuild.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/nav/SurfaceHeight.h"
 
 #include <DetourCommon.h>

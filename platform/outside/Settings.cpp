@@ -2,10 +2,55 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace eng {
+
+namespace {
+
+// The whole file, or false with the reason: a folder reads as an error, never as empty text.
+bool readWhole(const std::filesystem::path& file, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        why = "a read error";
+        return false;
+    }
+    return true;
+}
+
+// "line L, column C" of the byte at 1-based offset `byte` (where the parser stopped).
+std::string textPosition(const std::string& text, std::size_t byte) {
+    const std::size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace
 
 void Settings::set(std::string_view key, std::string value) {
     values_.insert_or_assign(std::string(key), std::move(value));
@@ -21,12 +66,19 @@ bool Settings::has(std::string_view key) const {
 }
 
 bool Settings::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        logWarning("settings: cannot read " + file.string() + "; using the defaults");
+    std::string text, why;
+    if (!readWhole(file, text, why)) {
+        logWarning("settings: cannot read " + file.string() + " (" + why + "); using the defaults");
         return false;
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        logWarning("settings: " + file.string() + " is not valid JSON (syntax error at " +
+                   textPosition(text, e.byte) + "); using the defaults");
+        return false;
+    }
     if (!json.is_object()) {
         logWarning("settings: " + file.string() + " is not a JSON object; using the defaults");
         return false;

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -121,6 +122,14 @@ bool checkSchema(Attempt& a, bool& hasTable) {
     return true;
 }
 
+void configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A file from elsewhere must not run code through its schema.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
     Attempt a;
     if (failed(a, sqlite3_open_v2(file.c_str(), &a.db,
@@ -128,11 +137,7 @@ Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
                                   nullptr))) {
         return a;
     }
-    sqlite3_extended_result_codes(a.db, 1);
-    sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
-    // A file from elsewhere must not run code through its schema.
-    sqlite3_db_config(a.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(a.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    configure(a.db);
     // Judge the file before changing a byte of it: one that is not ours is kept as it was.
     if (sqlite3_db_readonly(a.db, "main") == 1) {
         a.fail(Verdict::Unavailable, "the file is read-only");
@@ -174,6 +179,67 @@ Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
         return a;
     }
     failed(a, sqlite3_prepare_v3(a.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr));
+    return a;
+}
+
+// A "file:" address for SQLite that reads the path as it stands, whatever bytes it holds.
+std::string fileUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Opens a store this process may read but not write (a read-only file or folder) only to read
+// it: the same checks, nothing written. The write-ahead log of a run that was killed is read
+// with the database when SQLite can keep its index beside them; otherwise, and always when there
+// is no log, the file is read as it stands ("immutable"), which leaves nothing behind in the
+// folder.
+Attempt attemptReadOnly(const fs::path& file) {
+    std::error_code ec;
+    const auto logBytes = fs::file_size(fs::path(file.string() + "-wal"), ec);
+    const bool hasLog = !ec && logBytes > 0;
+    Attempt a;
+    for (const bool immutable : {false, true}) {
+        if (!immutable && !hasLog) {
+            continue;
+        }
+        a = Attempt{};
+        const std::string uri = fileUri(file) + (immutable ? "?immutable=1" : "?mode=ro");
+        if (failed(a, sqlite3_open_v2(uri.c_str(), &a.db,
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                      nullptr))) {
+            continue;
+        }
+        configure(a.db);
+        std::string check;
+        bool hasTable = false;
+        if (failed(a, query(a.db, "PRAGMA quick_check(1)",
+                            [&](sqlite3_stmt* s) { check = text(s, 0); }))) {
+            continue;
+        }
+        if (check != "ok") {
+            a.fail(Verdict::NotOurs, "damaged: " + check);
+            return a;
+        }
+        if (!checkSchema(a, hasTable)) {
+            return a;
+        }
+        if (hasTable) {
+            failed(a, query(a.db, "SELECT key, value FROM progress", [&](sqlite3_stmt* s) {
+                       a.values.setInt(text(s, 0), sqlite3_column_int(s, 1));
+                   }));
+        }
+        return a;
+    }
     return a;
 }
 
@@ -241,6 +307,16 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
             a = attemptOpen(file, sync);
         }
     }
+    if (a.verdict == Verdict::Unavailable && fs::is_regular_file(file)) {
+        // Nothing the player earned is hidden because the file cannot be written.
+        Attempt reading = attemptReadOnly(file);
+        if (reading.verdict == Verdict::Usable) {
+            logWarning("progress store: cannot write " + file.string() + " (" + a.reason +
+                       "); playing with the saved progress, and this run's changes cannot be "
+                       "saved");
+            a = std::move(reading);
+        }
+    }
     if (a.verdict != Verdict::Usable) {
         if (error) {
             *error = a.reason;
@@ -253,8 +329,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
 }
 
 SqliteStore::SqliteStore(fs::path file, sqlite3* db, sqlite3_stmt* upsert)
-    : file_(std::move(file)), db_(db), upsert_(upsert),
-      checkpointer_(std::make_unique<Checkpointer>(file_)) {
+    : file_(std::move(file)), db_(db), upsert_(upsert) {
+    if (!upsert_) {
+        return; // read-only: nothing to fold back
+    }
+    checkpointer_ = std::make_unique<Checkpointer>(file_);
     // Our hook replaces SQLite's automatic checkpoint, which would flush on this thread.
     sqlite3_wal_hook(db_, &SqliteStore::onWalCommit, this);
 }
@@ -274,7 +353,7 @@ int SqliteStore::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
 }
 
 int SqliteStore::checkpoints() const {
-    return checkpointer_->completed();
+    return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
 std::optional<int> SqliteStore::getInt(std::string_view key) const {
@@ -283,6 +362,9 @@ std::optional<int> SqliteStore::getInt(std::string_view key) const {
 
 void SqliteStore::setInt(std::string_view key, int value) {
     cache_.setInt(key, value);
+    if (!upsert_) {
+        return; // read-only; opening said so
+    }
     // Bound, never spliced: a key is data whatever characters it holds.
     sqlite3_bind_text(upsert_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
                       SQLITE_STATIC);

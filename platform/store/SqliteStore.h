@@ -29,8 +29,9 @@ public:
     // Opens or creates the database at `file`. A file that is not a readable database of this
     // store (garbage, truncated, someone else's tables) is moved aside to
     // "<file>.corrupt-<UTC time>" with one log line, and a fresh database takes its place.
-    // Returns null, with the reason in `error`, when no database can be opened and written
-    // there at all.
+    // A store that can be read but not written (a read-only file or folder) is read, with one
+    // log line: its values play, and writes last only this run. Returns null, with the reason in
+    // `error`, when no database can be opened there at all.
     static std::unique_ptr<SqliteStore>
     open(const std::filesystem::path& file, Sync sync = Sync::Normal, std::string* error = nullptr);
     ~SqliteStore() override;
@@ -43,6 +44,7 @@ public:
     std::vector<std::pair<std::string, int>> all() const override { return cache_.all(); }
 
     const std::filesystem::path& file() const { return file_; }
+    bool readOnly() const { return upsert_ == nullptr; }
     // Checkpoints the worker has completed (tests and benchmarks watch it).
     int checkpoints() const;
 
@@ -59,7 +61,7 @@ private:
 };
 
 // The game's progress store: SqliteStore on `dataDir`/progress.db, or, when the folder cannot be
-// created or no database can be written there, a MemoryStore for this run (with one log line).
+// created or no database can be opened there, a MemoryStore for this run (with one log line).
 std::unique_ptr<KeyValueStore> openProgressStore(const std::filesystem::path& dataDir);
 
 } // namespace eng

@@ -50,12 +50,17 @@ TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
 TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
     const fs::path bad = write("bad.txt", "at 1 key down Escape\n"
                                           "at 2 jump high\n");
+    const fs::path huge = write("huge.txt", std::string(kMaxScriptBytes + 1, '\n'));
     struct Case {
         std::string args;
         std::string reason;
     };
     const Case cases[] = {
         {"--script " + bad.string(), "script line 2: unknown action 'jump'"},
+        {"--script " + dir.string(),
+         "cannot read the script " + dir.string() + " (it is a folder)"},
+        {"--script " + (dir / "none.txt").string(), "(No such file or directory)"},
+        {"--script " + huge.string(), "is larger than 8 MiB (8388608 bytes)"},
         {"--frames -3", "--frames needs"},
         {"--pref CashPref=lots", "--pref needs KEY=INTEGER"},
         {"--set NoSuchField=1", "no shared game state field named 'NoSuchField'"},
@@ -69,6 +74,20 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(HeadlessRun, NumbersAtTheThirtyTwoBitLimitsAreTakenAndSumsWithThemStopThere) {
+    const fs::path script = write("level.txt", "at 1 click OnBtnLevel_Level5\nat 3 quit\n");
+    const RunResult r = run("--scene LevelSelection --set MissionSelect=2147483647 --pref "
+                            "LevelOpen=20 --pref CashPref=-2147483648 --script " +
+                            script.string() + " --dump-state " + (dir / "end.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto end = read(dir / "end.json");
+    // No level of mission 2147483647 lies within the 20 open ones: every button stays locked.
+    EXPECT_EQ(end["scene"]["name"], "LevelSelection");
+    EXPECT_EQ(end["state"]["LevelSelect"], 0);
+    EXPECT_FALSE((*object(end, "OnBtnLevel_Level5"))["interactable"].get<bool>());
+    EXPECT_EQ(end["prefs"]["CashPref"], -2147483648LL);
 }
 
 TEST_F(HeadlessRun, OpensAnySceneByNameOrIndex) {
@@ -109,6 +128,30 @@ TEST(InputScript, ParsesEveryActionAndNamesTheBadLine) {
         EXPECT_EQ(p.error, error) << text;
         EXPECT_TRUE(p.actions.empty());
     }
+}
+
+TEST(InputScript, LoadsUpToItsSizeBoundAndSkipsAByteOrderMark) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("kolvaran-script-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string quit = "\xEF\xBB\xBF"
+                             "at 4 quit\n";
+    std::ofstream(dir / "full.txt", std::ios::binary)
+        << quit << std::string(kMaxScriptBytes - quit.size(), '\n');
+    std::ofstream(dir / "over.txt", std::ios::binary)
+        << quit << std::string(kMaxScriptBytes - quit.size() + 1, '\n');
+
+    const ParsedScript full = loadScript(dir / "full.txt");
+    ASSERT_TRUE(full.error.empty()) << full.error;
+    ASSERT_EQ(full.actions.size(), 1u);
+    EXPECT_EQ(full.actions[0].kind, ScriptAction::Kind::Quit);
+    EXPECT_EQ(full.actions[0].frame, 4);
+    EXPECT_EQ(full.actions.capacity(), 1u) << "no spare room kept";
+    const ParsedScript over = loadScript(dir / "over.txt");
+    EXPECT_EQ(over.error, "the script " + (dir / "over.txt").string() +
+                              " is larger than 8 MiB (8388608 bytes)");
+    EXPECT_TRUE(over.actions.empty());
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -37,7 +37,8 @@ TEST(WindowRun, AnInternalErrorLeavesTheRunWithoutTouchingGlAfterTheWindowCloses
         }
         Options options;
         options.frames = 10;
-        options.extra = {{"width", "160"}, {"height", "120"}};
+        options.width = 160;
+        options.height = 120;
         // The error goes up to main, which reports it; the renderer must not reach for the
         // closed window's GL context when the world goes afterwards.
         EXPECT_THROW(runWindowed(world, options, ParsedScript{}), std::runtime_error);

@@ -79,14 +79,19 @@ INSTANTIATE_TEST_SUITE_P(Contexts, WindowScreenshot, ::testing::Values("", "--gl
                              return std::string(param.param).empty() ? "OpenGL33" : "OpenGLES30";
                          });
 
-TEST(WindowOptions, BadWindowOptionsAreRefusedBeforeAWindowOpens) {
-    for (const std::string args : {"--frames 3 --width 12", "--screenshot out.png",
-                                   "--frames 0 --screenshot out.png", "--frames 3 --height tall"}) {
-        const CommandResult r = runCommand(
-            std::string(KOLVARAN_EXE) + " --data-dir " +
-            (fs::temp_directory_path() / "kolvaran-window-options").string() + " " + args);
-        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
-        EXPECT_NE(r.output.find("kolvaran: --"), std::string::npos) << r.output;
+// A headless run never opens the window, but it checks its options all the same.
+TEST(WindowOptions, BadWindowOptionsAreRefusedInEveryModeBeforeAWindowOpens) {
+    for (const std::string mode : {"", "--headless "}) {
+        for (const std::string args :
+             {"--frames 3 --width 12", "--screenshot out.png", "--frames 0 --screenshot out.png",
+              "--frames 3 --height tall", "--frames 3 --width abc"}) {
+            const CommandResult r =
+                runCommand(std::string(KOLVARAN_EXE) + " --data-dir " +
+                           (fs::temp_directory_path() / "kolvaran-window-options").string() + " " +
+                           mode + args);
+            EXPECT_EQ(r.exitCode, 2) << mode << args << ": " << r.output;
+            EXPECT_NE(r.output.find("kolvaran: --"), std::string::npos) << r.output;
+        }
     }
 }
 

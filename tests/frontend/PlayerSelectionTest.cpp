@@ -2,6 +2,8 @@
 
 #include "tests/frontend/FrontendFixture.h"
 
+#include <climits>
+
 namespace {
 
 // A bare robot screen: the component on its own object with a sound player, the browse, buy
@@ -102,6 +104,16 @@ TEST_F(PlayerSelectionTest, BuyingTakesEachRobotsPriceAndTheFreeOneTakesNothing)
         screen->BuyButton();
         EXPECT_EQ(pref(c.key), 1) << c.robot;
         EXPECT_EQ(pref(progress::CashPref), c.cashAfter) << c.robot;
+    }
+}
+
+TEST_F(PlayerSelectionTest, BrowsingFromAnIndexAtTheLimitsStopsThere) {
+    open();
+    for (const auto& [from, direction] :
+         {std::pair{INT_MIN, "left"}, std::pair{INT_MAX, "right"}}) {
+        PlayerSelection::SelectCount = from; // from the command line
+        screen->SelectionBtn(direction);
+        EXPECT_EQ(PlayerSelection::SelectCount, from) << direction;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/level/LevelFixture.h"
 
+#include <climits>
+
 namespace {
 
 TEST(GameSetupRules, ClockReadsRoundedSecondsOverTheLimit) {
@@ -120,6 +122,26 @@ TEST_F(LevelTest, UnlocksOnlyEverRaiseTheStoredValues) {
     frames(1);
     EXPECT_EQ(pref("LevelOpen"), 14);
     EXPECT_EQ(pref("MissionOpen"), 3);
+}
+
+// The command line and the store can hand the level any 32-bit number; sums with them stop at
+// the limits.
+TEST_F(LevelTest, SharedNumbersAtTheLimitsStopThereInsteadOfWrapping) {
+    MissionSelectionShared::MissionSelect = INT_MAX;
+    openLevel(INT_MAX - 2); // a fifth level, so the next mission opens too
+    GamePlayShared::targetCount = INT_MIN;
+    frames(1);
+    EXPECT_EQ(setup->targetText->text, std::to_string(INT_MAX));
+    GameSetupShared::isLevelFinish = true;
+    frames(1);
+    EXPECT_EQ(pref("MissionOpen"), INT_MAX);
+
+    openLevel(INT_MAX);
+    GameSetupShared::isLevelFinish = true;
+    frames(1);
+    EXPECT_EQ(pref("LevelOpen"), INT_MAX);
+    setup->btn_next();
+    EXPECT_EQ(LevelSelectionShared::LevelSelect, INT_MAX);
 }
 
 TEST_F(LevelTest, TimeUpFailsOnceAndBlocksTheLaterReward) {

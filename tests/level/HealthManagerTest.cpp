@@ -8,6 +8,8 @@
 #include "scenes/robot/RobotRig.h"
 #include "tests/level/LevelFixture.h"
 
+#include <climits>
+
 namespace {
 
 // A player form and an enemy in the bare level, each with a health bar and smoke.
@@ -111,6 +113,16 @@ TEST_F(HealthTest, HelicopterDiesOnAnyContactButAShot) {
     EXPECT_TRUE(logged("Colldiede with Fence"));
     frames(1);
     EXPECT_TRUE(HealthManagerShared::playerDead);
+}
+
+TEST_F(HealthTest, TargetCountAtTheLimitStaysThere) {
+    openLevel(2);
+    addHealth("enemyRobots1", BehaviourAction::enemy, 100.0f);
+    frames(1);
+    GamePlayShared::targetCount = INT_MAX; // from the command line
+    damage("enemyRobots1", 150.0f);
+    frames(1);
+    EXPECT_EQ(GamePlayShared::targetCount, INT_MAX);
 }
 
 TEST_F(HealthTest, AWreckWithoutBodiesLeavesTheDeadObjectBesideIt) {

@@ -235,39 +235,66 @@ TEST_F(NavigationTest, MeshIsCachedByGeometryAndADamagedCacheIsRebuilt) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(NavigationTest, ACacheWhoseTileCountsOrIndicesLieIsRebuilt) {
+TEST_F(NavigationTest, ACacheThatLiesIsRebuilt) {
     // Someone rewrote the first tile and its checksum with it: the checksum holds, but the tile's
-    // counts or indices no longer fit its data.
+    // counts, indices or coordinates no longer fit its data or its place, or the file goes on
+    // after its last tile.
     const auto dir = std::filesystem::temp_directory_path() /
                      ("kolvaran-nav-lies-" + std::to_string(::getpid()));
     const TriangleMesh geometry = floorWithWall();
-    // The first tile's data follows the file header and its record (reference and size).
+    // The first tile's data follows the file header and its record (reference and size). In the
+    // tile's header: x at 8, the vertex count at 28, the link count at 32, the bounds at 72 and
+    // 84; the vertices follow at 100.
     constexpr std::streamoff kSize = 4 + 4 + 8 + 28 + 4 + 8;
     constexpr std::streamoff kData = kSize + 4;
+    constexpr std::streamoff kVerts = kData + 100;
     auto readInt = [](std::fstream& f, std::streamoff at) {
         std::int32_t v = 0;
         f.seekg(at);
         f.read(reinterpret_cast<char*>(&v), sizeof v);
         return v;
     };
-    auto writeInt = [](std::fstream& f, std::streamoff at, std::int32_t v) {
+    auto write = [](std::fstream& f, std::streamoff at, auto v) {
         f.seekp(at);
         f.write(reinterpret_cast<const char*>(&v), sizeof v);
     };
+    const std::string counts = "a tile's counts or indices do not fit its data";
+    const std::string coordinates = "a tile's coordinates are not finite or lie outside its place";
     struct Lie {
         const char* what;
         std::function<void(std::fstream&)> tell;
+        std::string reason;
     };
     const std::vector<Lie> lies = {
         {"many more links than the tile holds",
-         [&](std::fstream& f) { writeInt(f, kData + 32, 1 << 24); }},
+         [&](std::fstream& f) { write(f, kData + 32, std::int32_t{1 << 24}); }, counts},
         {"more vertices than the tile holds",
-         [&](std::fstream& f) { writeInt(f, kData + 28, readInt(f, kData + 28) + 1000); }},
+         [&](std::fstream& f) { write(f, kData + 28, readInt(f, kData + 28) + 1000); }, counts},
         {"a polygon corner past the vertices",
          [&](std::fstream& f) {
-             const std::int32_t vertCount = readInt(f, kData + 28);
-             writeInt(f, kData + 100 + 12 * vertCount + 4, 0xfff0);
-         }},
+             write(f, kVerts + 12 * readInt(f, kData + 28) + 4, std::int32_t{0xfff0});
+         },
+         counts},
+        {"a vertex that is not a number", [&](std::fstream& f) { write(f, kVerts, std::nanf("")); },
+         coordinates},
+        {"an infinite vertex", [&](std::fstream& f) { write(f, kVerts + 4, HUGE_VALF); },
+         coordinates},
+        {"a vertex far outside the built area",
+         [&](std::fstream& f) { write(f, kVerts + 8, 1.0e6f); }, coordinates},
+        {"tile bounds away from the tile's place",
+         [&](std::fstream& f) {
+             write(f, kData + 72, -5000.0f);
+             write(f, kData + 84, 5000.0f);
+         },
+         coordinates},
+        {"a tile past the end of the grid",
+         [&](std::fstream& f) { write(f, kData + 8, std::int32_t{0x7fffffff}); }, coordinates},
+        {"bytes after the last tile",
+         [&](std::fstream& f) {
+             f.seekp(0, std::ios::end);
+             f.write("more", 4);
+         },
+         "bytes follow the last tile"},
     };
     for (const Lie& lie : lies) {
         SCOPED_TRACE(lie.what);
@@ -286,14 +313,14 @@ TEST_F(NavigationTest, ACacheWhoseTileCountsOrIndicesLieIsRebuilt) {
             for (unsigned char b : data) {
                 checksum = (checksum ^ b) * 1099511628211ull;
             }
-            f.seekp(kData + size);
-            f.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+            write(f, kData + size, checksum);
         }
         Log::clearLines();
         Navigation second(dir);
         ASSERT_TRUE(second.build(geometry));
         EXPECT_FALSE(second.loadedFromCache());
-        EXPECT_TRUE(logged("is unusable (a tile's counts or indices do not fit its data)"));
+        EXPECT_TRUE(logged("is unusable (" + lie.reason + "); building the mesh again"));
+        EXPECT_EQ(Log::lines().size(), 1u);
         EXPECT_EQ(second.findPath({0, 0, -5}, {0, 0, 5}), first.findPath({0, 0, -5}, {0, 0, 5}));
     }
     std::filesystem::remove_all(dir);

@@ -46,7 +46,7 @@ TEST(UrlOpener, LogsWhatItOpensAndWhatItRefuses) {
 TEST(Settings, FileOverridesDefaultsAndBadFilesChangeNothing) {
     eng::Log::setEcho(false);
     const auto dir = std::filesystem::temp_directory_path() / "kolvaran-settings-test";
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "a-folder.json");
     eng::Settings settings;
     settings.set("socialPage", "https://default.example");
     settings.set("videoChannel", "https://video.example");
@@ -56,11 +56,23 @@ TEST(Settings, FileOverridesDefaultsAndBadFilesChangeNothing) {
     EXPECT_EQ(settings.get("socialPage"), "https://mine.example");
     EXPECT_FALSE(settings.has("n")); // not a string: ignored
 
-    std::ofstream(dir / "bad.json") << "{ not json";
-    EXPECT_FALSE(settings.loadFile(dir / "bad.json"));
-    EXPECT_FALSE(settings.loadFile(dir / "missing.json"));
-    EXPECT_EQ(settings.get("socialPage"), "https://mine.example");
-    EXPECT_EQ(settings.get("videoChannel"), "https://video.example");
+    std::ofstream(dir / "bad.json") << "{\"videoChannel\": \"x\",\n  }"; // a comma too many
+    std::ofstream(dir / "list.json") << R"(["socialPage"])";
+    const std::pair<const char*, std::string> bad[] = {
+        {"bad.json", " is not valid JSON (syntax error at line 2, column 3); using the defaults"},
+        {"list.json", " is not a JSON object; using the defaults"},
+        {"missing.json", " (No such file or directory); using the defaults"},
+        {"a-folder.json", " (it is a folder); using the defaults"},
+    };
+    for (const auto& [name, ending] : bad) {
+        SCOPED_TRACE(name);
+        eng::Log::clearLines();
+        EXPECT_FALSE(settings.loadFile(dir / name));
+        ASSERT_EQ(eng::Log::lines().size(), 1u);
+        EXPECT_TRUE(eng::Log::lines()[0].ends_with(ending)) << eng::Log::lines()[0];
+        EXPECT_EQ(settings.get("socialPage"), "https://mine.example");
+        EXPECT_EQ(settings.get("videoChannel"), "https://video.example");
+    }
     std::filesystem::remove_all(dir);
     eng::Log::setEcho(true);
 }

@@ -1,6 +1,6 @@
 #include "platform/store/SqliteStore.h"
-#include "tests/platform/store/PowerCutVfs.h"
 #include "platform/Log.h"
+#include "tests/platform/store/PowerCutVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -252,6 +253,99 @@ TEST_F(SqliteStoreTest, UnusableDataFolderFallsBackToMemoryWithOneLine) {
         EXPECT_NE(eng::Log::lines()[0].find("kept in memory"), std::string::npos);
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder-in-the-way" / "progress.db"));
+}
+
+// Takes away the right to write, as for a player whose store or folder is read-only. Root, whom
+// no file mode stops, takes the rights of the "nobody" user meanwhile.
+class WithoutWriting {
+public:
+    WithoutWriting(const fs::path& dir, bool folderToo) : dir_(dir), root_(::geteuid() == 0) {
+        if (root_) {
+            EXPECT_EQ(::chown(dir.c_str(), kNobody, static_cast<gid_t>(-1)), 0);
+        }
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::permissions(entry.path(), fs::perms(0444));
+        }
+        if (folderToo) {
+            fs::permissions(dir, fs::perms(0555));
+        }
+        if (root_) {
+            EXPECT_EQ(::seteuid(kNobody), 0);
+        }
+    }
+    ~WithoutWriting() {
+        if (root_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+        fs::permissions(dir_, fs::perms(0755));
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            fs::permissions(entry.path(), fs::perms(0644));
+        }
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    fs::path dir_;
+    bool root_;
+};
+
+TEST_F(SqliteStoreTest, ReadOnlyStoreIsPlayedFromWithWritesKeptInMemory) {
+    const struct {
+        const char* name;
+        bool folderToo;
+        bool killedRunLeftALog;
+    } cases[] = {
+        {"read-only file", false, false},
+        {"read-only folder", true, false},
+        {"read-only file and folder after a killed run", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SqliteStore::open(file)->setInt("CashPref", 350);
+        if (c.killedRunLeftALog) {
+            if (const pid_t pid = ::fork(); pid == 0) {
+                auto killed = SqliteStore::open(file);
+                killed->setInt("LevelOpen", 7);
+                ::_exit(0); // the write-ahead log stays, with the write in it
+            } else {
+                ::waitpid(pid, nullptr, 0);
+            }
+            ASSERT_TRUE(fs::exists(dir / "progress.db-wal"));
+        }
+        std::vector<fs::path> before;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            before.push_back(entry.path());
+        }
+        {
+            WithoutWriting readOnly(dir, c.folderToo);
+            eng::Log::clearLines();
+            auto store = SqliteStore::open(file);
+            ASSERT_TRUE(store);
+            EXPECT_TRUE(store->readOnly());
+            EXPECT_EQ(store->getInt("CashPref"), 350) << "the saved progress plays";
+            EXPECT_EQ(store->getInt("LevelOpen", 0), c.killedRunLeftALog ? 7 : 0);
+            store->setInt("CashPref", 370);
+            store->setInt("Gun4", 1);
+            EXPECT_EQ(store->getInt("CashPref"), 370) << "writes are kept for the run";
+            EXPECT_EQ(store->getInt("Gun4"), 1);
+            ASSERT_EQ(eng::Log::lines().size(), 1u);
+            EXPECT_NE(eng::Log::lines()[0].find("this run's changes cannot be saved"),
+                      std::string::npos)
+                << eng::Log::lines()[0];
+        }
+        std::vector<fs::path> after;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            after.push_back(entry.path());
+        }
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << "nothing moved aside, nothing left behind";
+        auto writable = SqliteStore::open(file);
+        EXPECT_FALSE(writable->readOnly());
+        EXPECT_EQ(writable->getInt("CashPref"), 350) << "the file was not touched";
+    }
 }
 
 TEST_F(SqliteStoreTest, ProgressStoreLivesInTheDataFolder) {
