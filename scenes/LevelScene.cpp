@@ -16,12 +16,9 @@
 #include "platform/ui/UiBuilders.h"
 #include "player/CameraFollow.h"
 #include "scenes/CityScene.h"
-<<<<<<< HEAD
-#include "scenes/LevelShareButtons.h"
-=======
 #include "scenes/FormControls.h"
+#include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
->>>>>>> main
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -296,12 +293,5 @@ void buildLevelScene(eng::World& world) {
     buildHud(world, setup, canvas, forms.miniMapCamera);
     buildFormControls(world, *setup, forms);
     buildDialogs(world, setup, canvas);
-<<<<<<< HEAD
     addLevelShareButtons(world, *camera, *canvas);
-    auto* health = player->getComponent<HealthManager>();
-    health->healthProgress = hud.healthBar;
-    health->smokeParticles = smoke(world, player);
-    walker->joystick = hud.leftStick;
-=======
->>>>>>> main
 }
