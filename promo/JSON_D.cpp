@@ -12,7 +12,8 @@ void JSON_D::awake() {
     if (url.empty()) {
         url = world().services().settings.get(game_settings::FeedUrl);
     }
-    if (!bindingStep) {
+    // A loader without a template in its scene (a test's) only records the entries.
+    if (!bindingStep && prefabButton) {
         bindingStep = [this](int i, parseJSON& record) { bindButton(i, record); };
     }
 }

@@ -31,8 +31,8 @@ public:
     eng::ObjectRef ourInterstitialAd;
 
     // The strip's binding step for entry i: the record has its link (and its picture is at
-    // position i of imageContainer::instance->images). The strip's own, `bindButton`, unless
-    // something else is set before creation.
+    // position i of imageContainer::instance->images). The strip's own, `bindButton`, when the
+    // scene gives a template and sets nothing else; with neither, entries are only recorded.
     std::function<void(int, parseJSON&)> bindingStep;
 
     // awake: takes the feed address from the settings when the scene set none.

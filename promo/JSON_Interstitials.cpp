@@ -13,10 +13,11 @@ void JSON_Interstitials::awake() {
     if (gameObject().isBeingRemoved()) {
         return;
     }
-    if (!interstitialBindingStep) {
+    // Loaders without panels in their scene (a test's) only record the entries.
+    if (!interstitialBindingStep && prefabInterstitialButton) {
         interstitialBindingStep = [this](int i, parseAds& r) { bindInterstitialButton(i, r); };
     }
-    if (!exitBindingStep) {
+    if (!exitBindingStep && !ExitPanelBtns.empty()) {
         exitBindingStep = [this](int i, parseAds& r) { return bindExitButton(i, r); };
     }
     const eng::Settings& settings = world().services().settings;

@@ -35,13 +35,14 @@ public:
     eng::Ref<eng::Scrollbar> horizontalScrollbar2;
 
     // The interstitial panel's binding step for entry i (its picture is at position i of
-    // imageContainer::instance->interstitials); `bindInterstitialButton` unless set before
-    // creation.
+    // imageContainer::instance->interstitials); `bindInterstitialButton` when the scene gives
+    // a template and sets nothing else; with neither, entries are only recorded.
     std::function<void(int, parseAds&)> interstitialBindingStep;
     // The exit panel's binding step for entry i (picture at position i of
     // imageContainerExit::instance->interstitials); false when the panel has no button for
-    // entry i, which ends the exit loader before the panel is complete. `bindExitButton`
-    // unless set before creation.
+    // entry i, which ends the exit loader before the panel is complete. `bindExitButton` when
+    // the scene gives ExitPanelBtns and sets nothing else; with neither, entries are only
+    // recorded.
     std::function<bool(int, parseAds&)> exitBindingStep;
 
     // awake: takes the addresses from the settings where the scene set none, then starts
