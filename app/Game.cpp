@@ -2,11 +2,11 @@
 
 #include "app/EngineSystems.h"
 #include "core/GameSettings.h"
+#include "core/PlayerSettings.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/store/SqliteStore.h"
-#include "core/PlayerSettings.h"
 #include "scenes/SceneList.h"
 
 #include <charconv>

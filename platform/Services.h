@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/KeyValueStore.h"
-#include "platform/image/PictureRegistry.h"
 #include "platform/Math.h"
+#include "platform/image/PictureRegistry.h"
 #include "platform/outside/AdService.h"
 #include "platform/outside/Settings.h"
 #include "platform/outside/UrlOpener.h"

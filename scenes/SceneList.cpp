@@ -16,12 +16,9 @@
 // moves between them by relative index. The stories and briefings come after them.
 std::vector<eng::SceneDefinition> gameScenes() {
     std::vector<eng::SceneDefinition> scenes = {
-        {"main", buildMainMenuScene},
-        {"PlayerSelection", buildRobotScreen},
-        {"GunSelection", buildGunScreen},
-        {"levelSelection", buildMissionScreen},
-        {"LevelSelection", buildLevelScreen},
-        {"levels", buildLevelScene},
+        {"main", buildMainMenuScene},         {"PlayerSelection", buildRobotScreen},
+        {"GunSelection", buildGunScreen},     {"levelSelection", buildMissionScreen},
+        {"LevelSelection", buildLevelScreen}, {"levels", buildLevelScene},
         {"demoCity", buildDemoCityScene},
     };
     for (int mission = 1; mission <= story_route::kMissions; ++mission) {
