@@ -6,7 +6,9 @@
 
 void MiniMapCameraFollow::start() {
     const int chosen = PlayerSelectionShared::SelectCount;
-    if (chosen >= 0 && static_cast<std::size_t>(chosen) < player.size()) {
+    // An entry the scene left empty counts as none.
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < player.size() &&
+        player[static_cast<std::size_t>(chosen)]) {
         target = player[static_cast<std::size_t>(chosen)];
     }
 }

@@ -39,7 +39,7 @@ eng::Task JSON_D::load() {
     co_await request;
     if (request->error().empty()) {
         eng::logInfo("Downloading Success");
-        eng::logInfo(request->text());
+        eng::Log::writeLines(eng::LogLevel::Info, request->text());
         JsonContent = request->text();
         startSequence(Processjson(JsonContent));
         imageContainer::jsonDownloaded = true;

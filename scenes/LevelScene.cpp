@@ -6,16 +6,18 @@
 #include "level/HealthManager.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/ui/MiniMapMarker.h"
-#include "player/FollowCamera.h"
-#include "player/RobotWalker.h"
+#include "platform/ui/UiBuilders.h"
+#include "player/CameraFollow.h"
 #include "scenes/CityScene.h"
+#include "scenes/FormControls.h"
+#include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -49,26 +51,10 @@ eng::GameObject* robot(eng::World& world, const std::string& name, const std::st
     return object;
 }
 
-// The smoke that rises from a form whose health is low.
-eng::ObjectRef smoke(eng::World& world, eng::GameObject* robotObject) {
-    eng::GameObject* object = world.createObject("smokeParticles", robotObject);
-    object->transform().setLocalPosition({0.0f, 2.0f, 0.0f});
-    object->addComponent<eng::ParticleEmitter>()->settings =
-        eng::particleSettings(eng::ParticlePreset::Smoke);
-    object->setActive(false);
-    return object;
-}
-
-// What the HUD hands to the player's robot.
-struct Hud {
-    eng::Image* healthBar;
-    eng::Joystick* leftStick;
-};
-
-Hud buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas) {
+void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
+              eng::Camera* miniMapCamera) {
     using namespace ui_kit;
     GameSetup& s = *setup;
-    Hud hud{};
 
     // The in-play HUD, shown and hidden as one group; the play button shows it.
     eng::GameObject* hudGroup = group(world, canvas, {.name = "GamePlayObjects1", .shown = false});
@@ -116,44 +102,28 @@ Hud buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas) {
                              .size = {88.0f, 56.0f},
                              .action = call(setup, &GameSetup::Pause)})
                          ->gameObject();
-    panel(world, hudGroup,
-          {.name = "healthFrame",
-           .anchor = kTopLeft,
-           .position = {16.0f, -84.0f},
-           .size = {260.0f, 22.0f},
-           .color = {0.1f, 0.1f, 0.1f, 0.8f}});
-    hud.healthBar = panel(world, hudGroup,
-                          {.name = "healthProgress",
-                           .anchor = kTopLeft,
-                           .position = {19.0f, -87.0f},
-                           .size = {254.0f, 16.0f},
-                           .color = {0.2f, 0.85f, 0.3f, 1.0f}});
+    // The mini-map under the targets: what the camera above the robot sees, with markers for
+    // the player's forms and the enemies.
+    eng::MiniMap* map = eng::ui::createMiniMap(world, hudGroup, "miniMap", kTopRight,
+                                               {-16.0f, -84.0f}, {200.0f, 200.0f});
+    map->pivot = kTopRight;
+    map->camera = miniMapCamera;
 
-    // One control set per form, shown by the form in play; only the robot's has controls yet.
-    eng::GameObject* robotControls =
-        group(world, canvas, {.name = "robotControls", .shown = false});
-    s.robotControls = robotControls;
+    // One control set per form, shown by the form in play (FormControls.h fills them).
+    s.robotControls = group(world, canvas, {.name = "robotControls", .shown = false});
     s.bikeControls = group(world, canvas, {.name = "bikeControls", .shown = false});
     s.carControls = group(world, canvas, {.name = "carControls", .shown = false});
     s.heliControls = group(world, canvas, {.name = "heliControls", .shown = false});
-    eng::GameObject* stickObject = world.createObject("LeftJoyStick", robotControls);
-    auto* stick = stickObject->addComponent<eng::Joystick>();
-    stick->place(kBottomLeft, {40.0f, 40.0f}, {220.0f, 220.0f});
-    stick->pivot = kBottomLeft;
-    stick->joystickName = "LeftJoyStick";
-    stick->keys = eng::JoystickKeys::Arrows;
-    hud.leftStick = stick;
 
     s.swipeSprite = &label(world, canvas,
                            {.name = "swipeSprite",
-                            .text = "Drag the stick (or use the arrow keys) to walk",
+                            .text = "Walk with the stick or the arrow keys; 1, 2, 3 transform",
                             .anchor = kTop,
                             .position = {0.0f, -96.0f},
                             .size = {800.0f, 48.0f},
                             .fontSize = 30.0f,
                             .shown = false})
                          ->gameObject();
-    return hud;
 }
 
 // Next (after a level won), Restart and Main menu in a row along the bottom of a dialog.
@@ -227,8 +197,10 @@ void buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* canvas) 
         {.name = "howToPlay", .text = "How to play", .size = {760.0f, 440.0f}, .shown = false});
     label(world, howTo.panel,
           {.name = "howToPlayText",
-           .text = "Walk with the left stick or the arrow keys.\n"
-                   "Destroy every enemy robot before the clock runs out.",
+           .text = "Walk with the left stick or the arrow keys. Bike, Car and Heli\n"
+                   "(or 1, 2, 3) transform the robot; any of them turns it back.\n"
+                   "Drive with the arrow keys; the helicopter climbs and turns on\n"
+                   "the right stick (W, X, A, D). Destroy every enemy robot.",
            .position = {0.0f, 30.0f},
            .size = {700.0f, 160.0f}});
     button(world, howTo.panel,
@@ -274,7 +246,10 @@ void buildLevelScene(eng::World& world) {
     auto* view = camera->addComponent<eng::Camera>();
     view->usedForPicking = true;
     view->farClip = 600.0f;
-    camera->addComponent<FollowCamera>();
+    // The chase camera stays on the player's side of walls unless the setting
+    // "chaseCameraThroughWalls" is "1".
+    camera->addComponent<CameraFollow>()->stayOutOfWalls =
+        world.services().settings.get("chaseCameraThroughWalls") != "1";
     camera->addComponent<eng::SoundPlayer>();
     auto* counter = camera->addComponent<GamePlay>();
     auto* setup = camera->addComponent<GameSetup>();
@@ -310,24 +285,11 @@ void buildLevelScene(eng::World& world) {
         setup->enemyRobots.push_back(enemy);
     }
 
-    // The robot chosen on the robot screen.
-    eng::GameObject* player =
-        robot(world, "PlayerRobot", "Player", playerRobotLook(PlayerSelectionShared::SelectCount),
-              BehaviourAction::player);
-    auto* feet = player->addComponent<eng::CharacterController>();
-    feet->setRadius(0.5f);
-    feet->setHeight(kRobotHeight);
-    feet->setCenter({0.0f, kRobotHeight * 0.5f, 0.0f});
-    robot_rig::addAnimator(*player);
-    auto* walker = player->addComponent<RobotWalker>();
-    walker->viewCamera = camera;
-    setup->player = player;
+    // The robot chosen on the robot screen and its vehicles.
+    const PlayerForms forms = buildPlayerForms(world, *camera, *setup);
 
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
-    const Hud hud = buildHud(world, setup, canvas);
+    buildHud(world, setup, canvas, forms.miniMapCamera);
+    buildFormControls(world, *setup, forms);
     buildDialogs(world, setup, canvas);
-    auto* health = player->getComponent<HealthManager>();
-    health->healthProgress = hud.healthBar;
-    health->smokeParticles = smoke(world, player);
-    walker->joystick = hud.leftStick;
 }

@@ -6,3 +6,7 @@ tools/setup.sh
 cmake --preset debug
 cmake --build --preset debug
 ctest --preset debug
+# A short fuzzing run of the feed reader and the picture decoder (KOLVARAN_FUZZ_SECONDS=0 skips).
+if [ "${KOLVARAN_FUZZ_SECONDS:-15}" != "0" ]; then
+  tools/fuzz.sh "${KOLVARAN_FUZZ_SECONDS:-15}"
+fi

@@ -1,0 +1,167 @@
+#include "scenes/FormControls.h"
+
+#include "level/GameSetup.h"
+#include "level/HealthManager.h"
+#include "platform/ui/Joystick.h"
+#include "player/BikeUIControls.h"
+#include "player/CarController.h"
+#include "player/ControlKey.h"
+#include "player/HeliController.h"
+#include "player/JoystickEvent.h"
+#include "player/RobotTransformation.h"
+#include "player/RobotWalker.h"
+#include "player/StickKeys.h"
+#include "scenes/UiKit.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using eng::Key;
+using eng::Vec2;
+using ui_kit::Action;
+
+// A control held down (a throttle): `press` runs when a pointer or its key goes down on it,
+// `release` when that is let go; the key acts only while the control is shown.
+void holdControl(eng::World& world, eng::GameObject* set, const std::string& name,
+                 const std::string& caption, Vec2 anchor, Vec2 position, Action press,
+                 Action release, Key key, std::optional<eng::GamepadButton> pad = {},
+                 Vec2 size = {140.0f, 100.0f}) {
+    eng::Button* b = ui_kit::button(
+        world, set,
+        {.name = name, .text = caption, .anchor = anchor, .position = position, .size = size});
+    eng::World* w = &world;
+    b->onPointerDown.push_back([press, w] { press(*w); });
+    b->onPointerUp.push_back([release, w] { release(*w); });
+    auto* binding = b->gameObject().addComponent<ControlKey>();
+    binding->key = key;
+    binding->padButton = pad;
+}
+
+void transformationButtons(eng::World& world, eng::GameObject* set,
+                           RobotTransformation* transformation) {
+    struct Mode {
+        const char* mode;
+        const char* caption;
+        Key key;
+        eng::GamepadButton pad;
+    };
+    const Mode modes[] = {{"bike", "Bike  1", Key::Num1, eng::GamepadButton::LeftShoulder},
+                          {"car", "Car  2", Key::Num2, eng::GamepadButton::RightShoulder},
+                          {"heli", "Heli  3", Key::Num3, eng::GamepadButton::Y}};
+    for (int k = 0; k < 3; ++k) {
+        const Mode& m = modes[k];
+        eng::Button* b = ui_kit::button(
+            world, set,
+            {.name = std::string("Transformation_") + m.mode,
+             .text = m.caption,
+             .anchor = ui_kit::kRight,
+             .position = {-16.0f, 170.0f - 80.0f * static_cast<float>(k)},
+             .size = {150.0f, 64.0f},
+             .action = ui_kit::call(transformation, &RobotTransformation::Transformation,
+                                    std::string(m.mode))});
+        auto* binding = b->gameObject().addComponent<ControlKey>();
+        binding->key = m.key;
+        binding->padButton = m.pad;
+    }
+}
+
+// The form's own health bar, top left under the cash.
+eng::Image* healthBar(eng::World& world, eng::GameObject* set) {
+    ui_kit::panel(world, set,
+                  {.name = "healthFrame",
+                   .anchor = ui_kit::kTopLeft,
+                   .position = {16.0f, -84.0f},
+                   .size = {260.0f, 22.0f},
+                   .color = {0.1f, 0.1f, 0.1f, 0.8f},
+                   .takesPointer = false});
+    return ui_kit::panel(world, set,
+                         {.name = "healthProgress",
+                          .anchor = ui_kit::kTopLeft,
+                          .position = {19.0f, -87.0f},
+                          .size = {254.0f, 16.0f},
+                          .color = {0.2f, 0.85f, 0.3f, 1.0f},
+                          .takesPointer = false});
+}
+
+eng::Joystick* stick(eng::World& world, eng::GameObject* set, const char* name, Vec2 anchor,
+                     Vec2 position) {
+    auto* j = world.createObject(name, set)->addComponent<eng::Joystick>();
+    j->place(anchor, position, {220.0f, 220.0f});
+    j->pivot = anchor;
+    j->joystickName = name;
+    return j;
+}
+
+// Steering left and right at the bottom left; pedals left of the fire button's corner.
+template <class T>
+void drivingControls(eng::World& world, eng::GameObject* set, const std::string& prefix, T* target,
+                     void (T::*forward)(float), void (T::*back)(float), void (T::*steer)(float),
+                     void (T::*handBrake)(bool)) {
+    using ui_kit::call;
+    using ui_kit::kBottomLeft;
+    using ui_kit::kBottomRight;
+    holdControl(world, set, prefix + "Steer_left", "<", kBottomLeft, {40.0f, 40.0f},
+                call(target, steer, -1.0f), call(target, steer, 0.0f), Key::Left);
+    holdControl(world, set, prefix + "Steer_right", ">", kBottomLeft, {200.0f, 40.0f},
+                call(target, steer, 1.0f), call(target, steer, 0.0f), Key::Right);
+    holdControl(world, set, prefix + "AccelForward", "Gas", kBottomRight, {-250.0f, 150.0f},
+                call(target, forward, 1.0f), call(target, forward, 0.0f), Key::Up);
+    holdControl(world, set, prefix + "AccelBack", "Brake", kBottomRight, {-250.0f, 40.0f},
+                call(target, back, 1.0f), call(target, back, 0.0f), Key::Down);
+    holdControl(world, set, prefix + "HandBrake", "Hand brake", kBottomRight, {-410.0f, 40.0f},
+                call(target, handBrake, true), call(target, handBrake, false), Key::Space, {},
+                {150.0f, 100.0f});
+}
+
+} // namespace
+
+void buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& forms) {
+    using ui_kit::kBottomLeft;
+    using ui_kit::kBottomRight;
+    RobotTransformation* transformation = forms.transformation;
+
+    eng::GameObject* robotSet = setup.robotControls.get();
+    formHealth(forms.robot)->healthProgress = healthBar(world, robotSet);
+    eng::Joystick* walk = stick(world, robotSet, "LeftJoyStick", kBottomLeft, {40.0f, 40.0f});
+    walk->keys = eng::JoystickKeys::Arrows;
+    forms.walker->joystick = walk;
+    transformationButtons(world, robotSet, transformation);
+
+    eng::GameObject* bikeSet = setup.bikeControls.get();
+    formHealth(forms.bike)->healthProgress = healthBar(world, bikeSet);
+    drivingControls(world, bikeSet, "Bike", forms.bikeControls, &BikeUIControls::BikeAccelForward,
+                    &BikeUIControls::BikeAccelBack, &BikeUIControls::BikeSteer,
+                    &BikeUIControls::BikeHandBrake);
+    holdControl(world, bikeSet, "BikeShift", "Boost", kBottomRight, {-410.0f, 150.0f},
+                ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, true),
+                ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, false), Key::LeftShift,
+                {}, {150.0f, 100.0f});
+    transformationButtons(world, bikeSet, transformation);
+
+    eng::GameObject* carSet = setup.carControls.get();
+    formHealth(forms.car)->healthProgress = healthBar(world, carSet);
+    drivingControls(world, carSet, "Car", forms.carController, &CarController::CarAccelForward,
+                    &CarController::CarAccelBack, &CarController::CarSteer,
+                    &CarController::CarHandBrake);
+    transformationButtons(world, carSet, transformation);
+
+    eng::GameObject* heliSet = setup.heliControls.get();
+    formHealth(forms.heli)->healthProgress = healthBar(world, heliSet);
+    eng::Joystick* fly = stick(world, heliSet, "HeliLeftJoyStick", kBottomLeft, {40.0f, 40.0f});
+    fly->keys = eng::JoystickKeys::Arrows;
+    eng::Joystick* turnLift =
+        stick(world, heliSet, "HeliRightJoyStick", kBottomRight, {-250.0f, 40.0f});
+    auto* keys = turnLift->gameObject().addComponent<StickKeys>();
+    keys->left = Key::A;
+    keys->right = Key::D;
+    keys->down = Key::X;
+    keys->up = Key::W;
+    keys->padRightStick = true;
+    forms.heliController->leftStick = fly;
+    forms.heliController->rightStick = turnLift;
+    transformationButtons(world, heliSet, transformation);
+
+    forms.joystickEvent->joysticks = {walk, turnLift};
+}

@@ -1,0 +1,70 @@
+// The player's forms in the real level, run headless through the game's own controls.
+#include "tests/app/HeadlessRunFixture.h"
+
+namespace {
+
+using PlayerForms = HeadlessRun;
+
+TEST_F(PlayerForms, TheCarButtonShowsTheCarWhereTheRobotsCarRefWasWithItsHealth) {
+    const fs::path before = dir / "before.json", after = dir / "after.json";
+    const fs::path script = write("car.txt", "at 2 click btn_Play\n"
+                                             "at 4 dump " +
+                                                 before.string() +
+                                                 "\n"
+                                                 "at 5 click Transformation_car\n"
+                                                 "at 6 key down 2\n" // hidden: no second start
+                                                 "at 7 key up 2\n");
+    const RunResult r = run("--scene levels --set LevelSelect=3 --frames 312 --script " +
+                            script.string() + " --dump-state " + after.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json b = read(before), d = read(after);
+    EXPECT_EQ((*object(b, "PlayerRobot"))["currentHealth"], 100.0);
+    EXPECT_FALSE((*object(b, "Player"))["active"].get<bool>()); // parked after its first frame
+    EXPECT_EQ(d["state"]["isTransformed"], true);
+    EXPECT_EQ(d["state"]["transformationMode"], "car");
+    const auto& car = *object(d, "Player");
+    EXPECT_TRUE(car["active"].get<bool>());
+    EXPECT_FALSE((*object(d, "PlayerRobot"))["active"].get<bool>());
+    EXPECT_EQ(car["position"], (*object(d, "carRef"))["position"]);
+    EXPECT_EQ(car["currentHealth"], (*object(d, "PlayerRobot"))["currentHealth"]);
+    EXPECT_TRUE((*object(d, "carControls"))["active"].get<bool>());
+    EXPECT_EQ((*object(d, "MainCamera"))["target"], "Player");
+    for (const auto& o : d["objects"]) {
+        if (o["name"].get<std::string>().find("TransRobot") != std::string::npos ||
+            o["name"] == "heliTarnsRobot") {
+            EXPECT_NE(o["tag"], "Player") << o["name"];
+        }
+    }
+}
+
+TEST_F(PlayerForms, EachVehicleDrivesForwardForThreeSecondsAboveTheGround) {
+    struct Case {
+        const char* mode;
+        const char* form;
+        float lowest;
+    };
+    for (const Case c : {Case{"bike", "PlayerBike", -0.1f}, Case{"car", "Player", -0.1f},
+                         Case{"heli", "RobotHeli", 44.0f}}) {
+        SCOPED_TRACE(c.mode);
+        const fs::path before = dir / "before.json", after = dir / "after.json";
+        const fs::path script =
+            write("drive.txt", std::string("at 2 click btn_Play\nat 5 click Transformation_") +
+                                   c.mode + "\nat 320 dump " + before.string() +
+                                   "\nat 320 key down Up\nat 500 key up Up\nat 500 dump " +
+                                   after.string() + "\n");
+        const RunResult r =
+            run("--scene levels --set LevelSelect=1 --frames 502 --script " + script.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json b = read(before), a = read(after);
+        const auto& from = (*object(b, c.form))["position"];
+        const auto& to = (*object(a, c.form))["position"];
+        const double moved = std::hypot(to[0].get<double>() - from[0].get<double>(),
+                                        to[2].get<double>() - from[2].get<double>());
+        EXPECT_GT(moved, 15.0);
+        EXPECT_GT(to[1].get<double>(), c.lowest);
+        EXPECT_TRUE((*object(a, c.form))["active"].get<bool>());
+        EXPECT_EQ((*object(a, c.form))["currentHealth"], 100.0); // nothing hit it
+    }
+}
+
+} // namespace
