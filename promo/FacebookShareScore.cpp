@@ -1,19 +1,27 @@
 #include "promo/FacebookShareScore.h"
 
 #include "core/GameSettings.h"
+#include "core/SharedState.h"
 #include "platform/World.h"
 
 void FacebookShareScore::awake() {
     const eng::Settings& settings = world().services().settings;
-    if (AppID.empty()) {
-        AppID = settings.get(game_settings::ShareAppId);
+    for (auto [field, key] :
+         {std::pair{&AppID, game_settings::ShareAppId}, std::pair{&Link, game_settings::ShareLink},
+          std::pair{&Picture, game_settings::SharePicture}}) {
+        if (field->empty()) {
+            *field = settings.get(key);
+        }
     }
-    if (Link.empty()) {
-        Link = settings.get(game_settings::ShareLink);
-    }
-    if (Picture.empty()) {
-        Picture = settings.get(game_settings::SharePicture);
-    }
+}
+
+void FacebookShareScore::inspect(eng::Inspector& out) const {
+    out.field("AppID", AppID);
+    out.field("Link", Link);
+    out.field("Picture", Picture);
+    out.field("Name", Name);
+    out.field("Caption", Caption);
+    out.field("Description", Description);
 }
 
 void FacebookShareScore::ShareScoreOnFB() {
@@ -45,13 +53,4 @@ std::string FacebookShareScore::shareAddress() const {
            "&picture=" + Picture + "&name=" + ReplaceSpace(Name) +
            "&caption=" + ReplaceSpace(Caption) + "&description=" + ReplaceSpace(Description) +
            "&redirect_uri=" + settings.get(game_settings::ShareRedirect);
-}
-
-void FacebookShareScore::inspect(eng::Inspector& out) const {
-    out.field("AppID", AppID);
-    out.field("Link", Link);
-    out.field("Picture", Picture);
-    out.field("Name", Name);
-    out.field("Caption", Caption);
-    out.field("Description", Description);
 }

@@ -50,4 +50,7 @@ public:
     void bindButton(int i, parseJSON& record);
     eng::Task load();
     eng::Task Processjson(std::string jsonString);
+
+private:
+    void takeDefaultAddress();
 };

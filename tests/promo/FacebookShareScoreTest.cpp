@@ -10,52 +10,52 @@ protected:
     ShareLink() {
         shared_state::resetAll();
         game_settings::applyDefaults(world.services().settings);
+        world.services().settings.set("shareDialog", "https://social.example/dialog/feed");
+        world.services().settings.set("shareRedirect", "https://social.example");
+        world.services().settings.set("shareAppId", "42");
+        world.services().settings.set("shareLink", "market://details?id=a.b");
+        world.services().settings.set("sharePicture", "https://pics.example/p.png");
         eng::World::BuildScope scope(world);
-        share = world.createObject("MainCamera")->addComponent<FacebookShareScore>();
+        share = world.createObject("successDialogue")->addComponent<FacebookShareScore>();
     }
     ~ShareLink() override { shared_state::resetAll(); }
-    static std::vector<std::string> lines() {
-        std::vector<std::string> out;
-        for (const auto& line : eng::Log::lines()) {
-            out.push_back(line);
-        }
-        return out;
+    std::string opened() const {
+        const auto lines = eng::Log::lines();
+        return lines.empty() ? std::string() : lines.back();
     }
     FacebookShareScore* share = nullptr;
 };
 
-TEST_F(ShareLink, TheAddressCarriesTheLevelsCompletedWithOnlyTheThreeTextsEscaped) {
+TEST_F(ShareLink, OpensTheFeedDialogWithTheLevelsCompletedAndOnlySpacesEscaped) {
     struct Case {
         int levelNo;
         std::string caption;
     };
-    const std::string dialog = "https://www.facebook.com/dialog/feed?app_id=1000000000000001"
-                               "&link=market://search?q=pub:Velmora%20Works"
-                               "&picture=https://velmoraworks.example/kolvaran/share.png"
-                               "&name=Kolvaran%20";
-    const std::string tail =
-        "&description=Enjoy%20fun,%20free%20games!%20Challenge%20yourself%20or%20share%20with%20"
-        "friends.%20Fun%20and%20easy-to-use%20game.&redirect_uri=https://www.facebook.com";
     for (const Case& c : {Case{12, "Hurrah!%20I%20have%20completed%2012levels"},
                           Case{0, "Hurrah!%20I%20have%20completed%200levels"}}) {
-        SCOPED_TRACE(c.levelNo);
-        eng::Log::clearLines();
         GameSetupShared::levelNo = c.levelNo;
-        share->ShareUpdatedData();
+        share->ShareScoreOnFB();
+        EXPECT_EQ(opened(), "open url: https://social.example/dialog/feed?app_id=42"
+                            "&link=market://details?id=a.b&picture=https://pics.example/p.png"
+                            "&name=Kolvaran%20&caption=" +
+                                c.caption +
+                                "&description=Enjoy%20fun,%20free%20games!%20Challenge%20yourself"
+                                "%20or%20share%20with%20friends.%20Fun%20and%20easy-to-use%20game."
+                                "&redirect_uri=https://social.example");
         EXPECT_EQ(share->Name, "Kolvaran ");
-        EXPECT_EQ(lines(), (std::vector<std::string>{"open url: " + dialog +
-                                                     "&caption=" + c.caption + tail}));
+        EXPECT_EQ(share->Caption,
+                  "Hurrah! I have completed " + std::to_string(c.levelNo) + "levels");
     }
 }
 
-TEST_F(ShareLink, SettingsAndSceneValuesPassUnchangedButForSpaces) {
-    share->AppID = "id 7";
-    share->Description = "Fast? Yes + more, -really!";
-    EXPECT_EQ(FacebookShareScore::ReplaceSpace(" a  b "), "%20a%20%20b%20");
-    const std::string address = share->shareAddress();
-    EXPECT_NE(address.find("?app_id=id 7&link="), std::string::npos);
-    EXPECT_NE(address.find("&description=Fast?%20Yes%20+%20more,%20-really!&redirect_uri="),
-              std::string::npos);
+TEST_F(ShareLink, SceneTextsKeepTheirPunctuationAndTheUpdateSharesTheSame) {
+    share->Description = "Top +1, now? yes-no!";
+    GameSetupShared::levelNo = 3;
+    share->ShareUpdatedData();
+    EXPECT_NE(opened().find("&description=Top%20+1,%20now?%20yes-no!&redirect_uri="),
+              std::string::npos)
+        << opened();
+    EXPECT_EQ(FacebookShareScore::ReplaceSpace("  a b "), "%20%20a%20b%20");
 }
 
 } // namespace
