@@ -1,8 +1,16 @@
 #include "scenes/SceneList.h"
 
+#include "frontend/StoryRoute.h"
+#include "frontend/TextTyping.h"
+#include "scenes/BriefingScene.h"
 #include "scenes/DemoCityScene.h"
+#include "scenes/GunScreenScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/LevelScreenScene.h"
+#include "scenes/MissionScreenScene.h"
 #include "scenes/PlaceholderScene.h"
+#include "scenes/RobotScreenScene.h"
+#include "scenes/StoryScene.h"
 
 namespace {
 eng::SceneDefinition placeholder(std::string name) {
@@ -10,15 +18,26 @@ eng::SceneDefinition placeholder(std::string name) {
 }
 } // namespace
 
-// The build order; docs/scenes.md explains it.
+// The build order; docs/scenes.md explains it. Indices 0 to 5 stay where they are: the game
+// moves between them by relative index. The stories and briefings come after them.
 std::vector<eng::SceneDefinition> gameScenes() {
-    return {
+    std::vector<eng::SceneDefinition> scenes = {
         placeholder("main"),
-        placeholder("PlayerSelection"),
-        placeholder("GunSelection"),
-        placeholder("levelSelection"),
-        placeholder("LevelSelection"),
+        {"PlayerSelection", buildRobotScreen},
+        {"GunSelection", buildGunScreen},
+        {"levelSelection", buildMissionScreen},
+        {"LevelSelection", buildLevelScreen},
         {"levels", buildLevelScene},
         {"demoCity", buildDemoCityScene},
     };
+    for (int mission = 1; mission <= story_route::kMissions; ++mission) {
+        scenes.push_back({story_route::storyScene(mission),
+                          [mission](eng::World& world) { buildStoryScene(world, mission); }});
+    }
+    for (int level = 1; level <= story_route::kMissions * story_route::kLevelsPerMission; ++level) {
+        if (story_route::hasBriefing(level)) {
+            scenes.push_back({story_route::briefingScene(level), buildBriefingScene});
+        }
+    }
+    return scenes;
 }

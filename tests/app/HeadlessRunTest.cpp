@@ -77,14 +77,16 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
 }
 
 TEST_F(HeadlessRun, NumbersAtTheThirtyTwoBitLimitsAreTakenAndSumsWithThemStopThere) {
-    const fs::path script = write("level.txt", "at 1 click OnBtnLevel_5\nat 3 quit\n");
+    const fs::path script = write("level.txt", "at 1 click OnBtnLevel_Level5\nat 3 quit\n");
     const RunResult r = run("--scene LevelSelection --set MissionSelect=2147483647 --pref "
-                            "CashPref=-2147483648 --script " +
+                            "LevelOpen=20 --pref CashPref=-2147483648 --script " +
                             script.string() + " --dump-state " + (dir / "end.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto end = read(dir / "end.json");
-    EXPECT_EQ(end["scene"]["name"], "levels");
-    EXPECT_EQ(end["state"]["LevelSelect"], 2147483647) << "level 5 of mission 2147483647";
+    // No level of mission 2147483647 lies within the 20 open ones: every button stays locked.
+    EXPECT_EQ(end["scene"]["name"], "LevelSelection");
+    EXPECT_EQ(end["state"]["LevelSelect"], 0);
+    EXPECT_FALSE((*object(end, "OnBtnLevel_Level5"))["interactable"].get<bool>());
     EXPECT_EQ(end["prefs"]["CashPref"], -2147483648LL);
 }
 
@@ -95,6 +97,40 @@ TEST_F(HeadlessRun, OpensAnySceneByNameOrIndex) {
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(read(dir / "s.json")["scene"]["name"], "levels");
     }
+}
+
+// The whole game, twice from the same fresh data folder with the same script: every byte of
+// both dumps agrees (physics, navigation agents, timers, the log).
+TEST_F(HeadlessRun, TheSameScriptPlayedTwiceOnTheLevelGivesTheSameDumps) {
+    const fs::path script = write("play.txt", "at 2 click btn_Play\n"
+                                              "at 5 joystick LeftJoyStick 0 1\n"
+                                              "at 300 joystick LeftJoyStick -0.7 0.7\n"
+                                              "at 600 joystick LeftJoyStick 1 0\n"
+                                              "at 900 joystick-end LeftJoyStick\n"
+                                              "at 930 key down Escape\n"
+                                              "at 931 key up Escape\n"
+                                              "at 960 click Resume\n"
+                                              "at 1000 key down Up\n"
+                                              "at 1400 key up Up\n"
+                                              "at 1500 dump " +
+                                                  (dir / "mid.json").string() + "\n");
+    std::string dumps[2];
+    for (std::string& text : dumps) {
+        fs::remove_all(dir / "data");
+        const RunResult r = run("--scene levels --set LevelSelect=5 --frames 2000 --script " +
+                                script.string() + " --dump-state " + (dir / "end.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.output.find("refused"), std::string::npos) << r.output;
+        for (const char* name : {"mid.json", "end.json"}) {
+            std::ifstream in(dir / name);
+            text += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    EXPECT_TRUE(dumps[0] == dumps[1]) << "the two runs' dumps differ";
+    const nlohmann::json end = read(dir / "end.json");
+    const auto* robot = object(end, "PlayerRobot");
+    ASSERT_TRUE(robot);
+    EXPECT_GT(std::abs((*robot)["position"][0].get<double>()), 10.0) << "the robot walked";
 }
 
 TEST(InputScript, ParsesEveryActionAndNamesTheBadLine) {

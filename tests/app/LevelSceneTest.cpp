@@ -68,12 +68,12 @@ TEST_F(LevelScene, PlayStartsTheClockTheRobotWalksAndTheClockRunsOut) {
 TEST_F(LevelScene, TheScreensLeadFromTheMenuToTheChosenLevel) {
     const fs::path script = write("chain.txt", "at 1 click btn_play\n"
                                                "at 3 click ChangeScene_2\n"
-                                               "at 5 click ChangeScene_3\n"
-                                               "at 7 click ChangeScene_2\n"
-                                               "at 9 click OnBtnLevel_3\n");
+                                               "at 5 tap Gun1\n"
+                                               "at 50 click ChangeScene_Mission2\n"
+                                               "at 53 click OnBtnLevel_Level3\n");
     const fs::path dump = dir / "d.json";
-    const RunResult r =
-        run("--frames 12 --script " + script.string() + " --dump-state " + dump.string());
+    const RunResult r = run("--frames 58 --pref MissionOpen=2 --pref LevelOpen=8 --script " +
+                            script.string() + " --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json d = read(dump);
     EXPECT_EQ(d["scene"]["name"], "levels");

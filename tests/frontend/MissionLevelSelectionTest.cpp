@@ -157,7 +157,10 @@ TEST_F(SelectionTest, ChoosingALevelNumbersItAcrossMissions) {
     struct Case {
         int mission, button, level;
     };
-    for (const Case c : {Case{1, 1, 1}, Case{1, 5, 5}, Case{2, 1, 6}, Case{4, 3, 18}}) {
+    // A mission number from a button's text may be any 32-bit number: the sum stops at the limits.
+    for (const Case c :
+         {Case{1, 1, 1}, Case{1, 5, 5}, Case{2, 1, 6}, Case{4, 3, 18},
+          Case{2147483647, 1, 2147483647}, Case{-2147483647 - 1, 5, -2147483647 - 1}}) {
         eng::Log::clearLines();
         setPref(progress::LevelOpen, 20);
         openLevels(c.mission);

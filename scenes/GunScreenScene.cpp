@@ -1,0 +1,192 @@
+#include "scenes/GunScreenScene.h"
+
+#include "frontend/GunSelection.h"
+#include "frontend/MenuFocus.h"
+#include "frontend/NextScene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/sound/SoundPlayer.h"
+#include "platform/ui/Text.h"
+#include "scenes/CashLabel.h"
+#include "scenes/ScreenParts.h"
+#include "scenes/WorldLabels.h"
+
+namespace {
+
+using eng::Mat4;
+using eng::Vec3;
+using eng::Vec4;
+
+constexpr float kGunSpacing = 2.2f;
+const Vec4 kSteel{0.32f, 0.34f, 0.38f, 1.0f};
+const Vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
+
+Mat4 at(Vec3 p) {
+    return glm::translate(Mat4(1.0f), p);
+}
+
+// Five guns of their own shapes, each about 1.6 long, pointing to the right.
+eng::MeshPtr gunMesh(int gun) {
+    eng::MeshMerger m;
+    const Vec4 accents[5] = {{0.85f, 0.55f, 0.15f, 1.0f},
+                             {0.2f, 0.6f, 0.9f, 1.0f},
+                             {0.4f, 0.8f, 0.3f, 1.0f},
+                             {0.85f, 0.25f, 0.25f, 1.0f},
+                             {0.75f, 0.4f, 0.95f, 1.0f}};
+    const Vec4 accent = accents[gun];
+    switch (gun) {
+    case 0: // a pistol
+        m.add(eng::boxMesh({0.9f, 0.28f, 0.2f}), at({0.1f, 0.15f, 0.0f}), kSteel);
+        m.add(eng::boxMesh({0.22f, 0.5f, 0.18f}), at({-0.2f, -0.15f, 0.0f}), accent);
+        break;
+    case 1: // a rifle
+        m.add(eng::boxMesh({1.6f, 0.18f, 0.16f}), at({0.1f, 0.1f, 0.0f}), kSteel);
+        m.add(eng::boxMesh({0.5f, 0.32f, 0.18f}), at({-0.6f, 0.0f, 0.0f}), accent);
+        m.add(eng::boxMesh({0.14f, 0.36f, 0.14f}), at({-0.15f, -0.2f, 0.0f}), kDark);
+        break;
+    case 2: // a shotgun with a pump
+        m.add(eng::cylinderMesh(0.09f, 1.4f),
+              glm::rotate(at({0.2f, 0.1f, 0.0f}), 1.5708f, Vec3{0.0f, 0.0f, 1.0f}), kSteel);
+        m.add(eng::boxMesh({0.4f, 0.16f, 0.2f}), at({0.3f, -0.04f, 0.0f}), accent);
+        m.add(eng::boxMesh({0.5f, 0.3f, 0.18f}), at({-0.6f, -0.02f, 0.0f}), kDark);
+        break;
+    case 3: // a heavy blaster with a drum
+        m.add(eng::boxMesh({1.3f, 0.34f, 0.3f}), at({0.05f, 0.1f, 0.0f}), kSteel);
+        m.add(eng::cylinderMesh(0.24f, 0.32f),
+              glm::rotate(at({-0.1f, -0.2f, 0.0f}), 1.5708f, Vec3{1.0f, 0.0f, 0.0f}), accent);
+        m.add(eng::boxMesh({0.3f, 0.1f, 0.1f}), at({0.85f, 0.1f, 0.0f}), kDark);
+        break;
+    default: // a rocket launcher
+        m.add(eng::cylinderMesh(0.2f, 1.7f),
+              glm::rotate(at({0.0f, 0.15f, 0.0f}), 1.5708f, Vec3{0.0f, 0.0f, 1.0f}), accent);
+        m.add(eng::coneMesh(0.2f, 0.3f),
+              glm::rotate(at({1.0f, 0.15f, 0.0f}), -1.5708f, Vec3{0.0f, 0.0f, 1.0f}), kSteel);
+        m.add(eng::boxMesh({0.16f, 0.34f, 0.16f}), at({-0.2f, -0.2f, 0.0f}), kDark);
+        break;
+    }
+    return m.finish();
+}
+
+// The cover of a gun not yet for sale: a dark case with a padlock in front of it.
+eng::MeshPtr lockedCover() {
+    eng::MeshMerger m;
+    m.add(eng::boxMesh({1.9f, 1.0f, 0.5f}), at({0.0f, 0.05f, -0.1f}), {0.1f, 0.11f, 0.14f, 1.0f});
+    m.add(eng::boxMesh({0.36f, 0.3f, 0.1f}), at({0.0f, 0.0f, -0.4f}), {0.9f, 0.75f, 0.2f, 1.0f});
+    m.add(eng::boxMesh({0.26f, 0.2f, 0.06f}), at({0.0f, 0.24f, -0.4f}), {0.8f, 0.8f, 0.85f, 1.0f});
+    return m.finish();
+}
+
+eng::Text* worldLabel(eng::World& world, eng::GameObject* canvas, WorldLabels& labels,
+                      eng::GameObject* target, const std::string& name, const std::string& text,
+                      eng::Vec2 offset) {
+    eng::Text* label = ui_kit::label(world, canvas,
+                                     {.name = name,
+                                      .text = text,
+                                      .anchor = ui_kit::kBottomLeft,
+                                      .size = {220.0f, 40.0f},
+                                      .fontSize = 26.0f});
+    label->pivot = {0.5f, 0.5f};
+    labels.entries.push_back({target, &label->gameObject(), offset});
+    return label;
+}
+
+} // namespace
+
+void buildGunScreen(eng::World& world) {
+    eng::GameObject* cameraObject = world.createObject("UIcamera");
+    cameraObject->setTag("MainCamera");
+    cameraObject->transform().setPosition({0.0f, 0.8f, -8.0f});
+    cameraObject->transform().lookAt({0.0f, 0.2f, 0.0f});
+    auto* camera = cameraObject->addComponent<eng::Camera>();
+    camera->clearColor = {0.1f, 0.12f, 0.18f, 1.0f};
+    camera->usedForPicking = true;
+
+    eng::GameObject* sun = world.createObject("Sun");
+    sun->transform().setEulerAngles({35.0f, 20.0f, 0.0f});
+    sun->addComponent<eng::Light>()->shadows = false;
+
+    eng::GameObject* owner = world.createObject("GunSelection");
+    owner->addComponent<eng::SoundPlayer>();
+    auto* screen = owner->addComponent<GunSelection>();
+    screen->UIcamera = camera;
+
+    eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
+    screen_parts::title(world, canvas, "Choose your gun");
+    auto* labels = canvas->addComponent<WorldLabels>();
+
+    std::vector<eng::ObjectRef> targets;
+    for (int i = 0; i < 5; ++i) {
+        const GunSelection::Gun& g = GunSelection::kGuns[i];
+        const bool paid = i >= 3;
+        eng::GameObject* gun = world.createObject(g.objectName);
+        gun->transform().setPosition({kGunSpacing * float(i - 2), 0.0f, 0.0f});
+        eng::GameObject* model = world.createObject(std::string(g.objectName) + "Model", gun);
+        model->addComponent<eng::MeshRenderer>(gunMesh(i));
+        auto* collider = gun->addComponent<eng::BoxCollider>();
+        collider->setSize({1.9f, 1.0f, 0.6f});
+        if (paid) {
+            // The gun's sprite until it can be bought; the collider waits for the purchase.
+            gun->addComponent<eng::MeshRenderer>(lockedCover());
+            collider->setEnabled(false);
+        }
+        worldLabel(world, canvas, *labels, gun, std::string(g.objectName) + "Label",
+                   "Gun " + std::to_string(i + 1), {0.0f, -80.0f});
+        targets.emplace_back(gun);
+    }
+    screen->gun4 = world.find("Gun4");
+    screen->gun5 = world.find("Gun5");
+
+    const int prices[2] = {GunSelection::kGun4Price, GunSelection::kGun5Price};
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = "buyGun" + std::to_string(k + 4);
+        eng::GameObject* buy = world.createObject(name);
+        buy->transform().setPosition({kGunSpacing * float(k + 1), -1.5f, 0.0f});
+        buy->addComponent<eng::MeshRenderer>(eng::share(eng::boxMesh({1.5f, 0.5f, 0.2f})),
+                                             Vec4{0.2f, 0.7f, 0.3f, 1.0f});
+        buy->addComponent<eng::BoxCollider>()->setSize({1.5f, 0.5f, 0.2f});
+        worldLabel(world, canvas, *labels, buy, name + "Label", "Buy " + std::to_string(prices[k]),
+                   {0.0f, 0.0f});
+        buy->setActive(false);
+        targets.emplace_back(buy);
+        (k == 0 ? screen->gun4Buy : screen->gun5Buy) = buy;
+    }
+
+    eng::GameObject* back = world.createObject("backBtn");
+    back->transform().setPosition({-4.6f, 3.0f, 0.0f});
+    {
+        eng::MeshMerger arrow;
+        arrow.add(eng::boxMesh({0.9f, 0.3f, 0.2f}), at({0.15f, 0.0f, 0.0f}), ui_kit::kButtonColor);
+        arrow.add(eng::coneMesh(0.35f, 0.5f),
+                  glm::rotate(at({-0.5f, 0.0f, 0.0f}), 1.5708f, Vec3{0.0f, 0.0f, 1.0f}),
+                  ui_kit::kButtonColor);
+        back->addComponent<eng::MeshRenderer>(arrow.finish());
+    }
+    back->addComponent<eng::BoxCollider>()->setSize({1.4f, 0.8f, 0.4f});
+    worldLabel(world, canvas, *labels, back, "backBtnLabel", "Back", {0.0f, -50.0f});
+    screen->backBtn = back;
+    targets.emplace_back(back);
+
+    canvas->addComponent<CashLabel>()->label = screen_parts::cashLabel(world, canvas, "cashText");
+    eng::GameObject* loading = screen_parts::loadingPanel(world, canvas, "loadingScreen");
+    auto* next = loading->addComponent<NextScene>();
+    next->scene = "levelSelection";
+    next->delay = 0.6f;
+    screen->loadingScreen = loading;
+
+    MenuFocus* focus = screen_parts::focus(world, canvas, targets, back);
+    eng::GameObject* marker = world.createObject("focusMarker");
+    marker->addComponent<eng::MeshRenderer>(eng::share(eng::coneMesh(0.22f, 0.4f)),
+                                            screen_parts::kAccent);
+    marker->transform().setEulerAngles({180.0f, 0.0f, 0.0f}); // pointing down
+    marker->setActive(false);
+    focus->marker = marker;
+    focus->markerHeight = 0.9f;
+    focus->pressObject = [screen = eng::Ref<GunSelection>(screen)](eng::GameObject& target) {
+        if (GunSelection* s = screen.get()) {
+            s->pressOn(&target);
+        }
+    };
+}
