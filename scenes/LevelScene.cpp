@@ -18,6 +18,7 @@
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
 #include "scenes/LevelCombat.h"
+#include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
@@ -293,5 +294,6 @@ void buildLevelScene(eng::World& world) {
     buildHud(world, setup, canvas, forms.miniMapCamera);
     buildFormControls(world, *setup, forms);
     buildDialogs(world, setup, canvas);
+    addLevelShareButtons(world, *camera, *canvas);
     buildLevelCombat(world, *setup, city);
 }
