@@ -124,7 +124,10 @@ TEST(WindowScreenshotFile, AScreenshotIsNeverWrittenOverTheProgressStore) {
     fs::remove_all(dir);
     const std::string kolvaran =
         std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string();
-    ASSERT_EQ(runCommand(kolvaran + " --headless --frames 1 --pref CashPref=350").exitCode, 0);
+    ASSERT_EQ(
+        runCommand(kolvaran + " --headless --frames 1 --pref InitialState=1 --pref CashPref=350")
+            .exitCode,
+        0);
     fs::create_symlink(dir / "data" / "progress.db", dir / "shot.png");
     const CommandResult r =
         runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
