@@ -29,5 +29,5 @@ int runHeadless(eng::World& world, const Options& options, const ParsedScript& s
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }
-    return 0;
+    return feeder->dumpFailed() ? 1 : 0;
 }

@@ -8,5 +8,5 @@ class World;
 }
 
 // Runs the frame loop with a fixed step and no window, playing the script; returns the exit
-// code (0 normal end, 1 internal error).
+// code (0 normal end, 1 an internal error or a dump that could not be written).
 int runHeadless(eng::World& world, const Options& options, const ParsedScript& script);

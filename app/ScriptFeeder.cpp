@@ -9,7 +9,7 @@ namespace {
 
 // Plays the script's actions up to this frame; stops at a quit (false).
 bool playActions(eng::World& world, const std::vector<ScriptAction>& actions, std::size_t& next,
-                 long frame) {
+                 long frame, bool& dumpFailed) {
     using Kind = ScriptAction::Kind;
     for (; next < actions.size() && actions[next].frame <= frame; ++next) {
         const ScriptAction& a = actions[next];
@@ -39,7 +39,9 @@ bool playActions(eng::World& world, const std::vector<ScriptAction>& actions, st
             }
             break;
         case Kind::Dump:
-            writeStateDump(world, frame, a.name);
+            if (!writeStateDump(world, frame, a.name)) {
+                dumpFailed = true;
+            }
             break;
         case Kind::Quit:
             ++next;
@@ -55,5 +57,5 @@ bool playActions(eng::World& world, const std::vector<ScriptAction>& actions, st
 } // namespace
 
 void ScriptFeeder::beginFrame(eng::World& world) {
-    playActions(world, actions_, next_, frame_);
+    playActions(world, actions_, next_, frame_, dumpFailed_);
 }

@@ -22,9 +22,13 @@ public:
         }
         return false;
     }
+    // A `dump` of the script could not be written (it said why in the log): the run goes on,
+    // and ends with exit code 1.
+    bool dumpFailed() const { return dumpFailed_; }
 
 private:
     const std::vector<ScriptAction>& actions_;
     std::size_t next_ = 0;
     long frame_ = 0;
+    bool dumpFailed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
 #include "platform/Log.h"
@@ -51,6 +52,19 @@ void setMuted(eng::World& world, bool muted) {
     }
 }
 
+bool writeScreenshot(const eng::World& world, eng::Renderer& renderer, const std::string& file) {
+    if (const std::string what = protectedFileAt(world.services(), file); !what.empty()) {
+        eng::logError("screenshot " + file + " not written: it is " + what +
+                      ", which a screenshot never replaces");
+        return false;
+    }
+    if (!eng::writePng(file, renderer.readPixels())) {
+        return false;
+    }
+    eng::logInfo("screenshot: " + file);
+    return true;
+}
+
 } // namespace
 
 int runWindowed(eng::World& world, const Options& options, const ParsedScript& script) {
@@ -85,10 +99,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool paused = false;
+    bool screenshotFailed = false;
     long frame = 0;
     while (frames < 0 || frame < frames) {
         if (paused) {
-            // Nothing runs in the background: wait for the window to come back.
+            // Nothing runs in the background: wait for the window to come back. No frame ends
+            // meanwhile, so the log's buffer is written from here.
+            eng::Log::flushIfDue();
             window->waitEvent(100);
             events->merge(window->pollEvents(world));
         } else {
@@ -105,9 +122,7 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             world.runFrame(realDelta);
             ++frame;
             if (frame == frames && !screenshot.empty()) {
-                if (eng::writePng(screenshot, renderer->readPixels())) {
-                    eng::logInfo("screenshot: " + screenshot);
-                }
+                screenshotFailed = !writeScreenshot(world, *renderer, screenshot);
             }
             window->swap();
         }
@@ -133,5 +148,5 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }
-    return 0;
+    return feeder->dumpFailed() || screenshotFailed ? 1 : 0;
 }

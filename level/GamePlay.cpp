@@ -21,5 +21,5 @@ void GamePlay::update() {
 }
 
 void GamePlay::inspect(eng::Inspector& out) const {
-    out.field("GamePlay.maxTarget", static_cast<double>(maxTarget));
+    out.field("maxTarget", static_cast<double>(maxTarget));
 }

@@ -27,7 +27,8 @@ struct Contact {
     Vec3 relativeVelocity{0.0f};
 };
 
-// Reads a component's visible state for the headless dump (text, fill, interactable, health).
+// Reads a component's fields for the headless dump, each under its own name; the dump adds
+// the component's class (`HealthManager.currentHealth`, docs/headless.md).
 class Inspector {
 public:
     virtual ~Inspector() = default;

@@ -8,6 +8,10 @@
 #include "promo/imageContainer.h"
 
 void JSON_D::awake() {
+    takeDefaultAddress();
+}
+
+void JSON_D::takeDefaultAddress() {
     if (url.empty()) {
         url = world().services().settings.get(game_settings::FeedUrl);
     }
@@ -21,6 +25,7 @@ void JSON_D::inspect(eng::Inspector& out) const {
 }
 
 void JSON_D::ShowAdIcons() {
+    takeDefaultAddress(); // also when called before this component's awake
     startSequence(load());
 }
 
@@ -39,7 +44,7 @@ eng::Task JSON_D::load() {
     co_await request;
     if (request->error().empty()) {
         eng::logInfo("Downloading Success");
-        eng::logInfo(request->text());
+        eng::Log::writeLines(eng::LogLevel::Info, request->text());
         JsonContent = request->text();
         startSequence(Processjson(JsonContent));
         imageContainer::jsonDownloaded = true;

@@ -33,4 +33,7 @@ public:
     void ShowAdIcons();
     eng::Task load();
     eng::Task Processjson(std::string jsonString);
+
+private:
+    void takeDefaultAddress();
 };

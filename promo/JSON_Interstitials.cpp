@@ -48,7 +48,7 @@ JSON_Interstitials::fetchPanelFeed(const bool& panelBound, std::string address,
                                                    /*allowFile=*/true);
     co_await request;
     if (request->error().empty()) {
-        eng::logInfo(request->text());
+        eng::Log::writeLines(eng::LogLevel::Info, request->text());
         content = request->text();
         startSequence((this->*entries)(content));
     } else {

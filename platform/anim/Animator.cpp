@@ -452,4 +452,22 @@ void Animator::onDisable() {
     }
 }
 
+void Animator::inspect(Inspector& out) const {
+    if (!controller_) {
+        return;
+    }
+    for (std::size_t i = 0; i < controller_->parameters.size(); ++i) {
+        const AnimatorParameter& p = controller_->parameters[i];
+        if (p.type == AnimatorParameterType::Float) {
+            out.field(p.name, double(values_[i].value));
+        } else {
+            out.field(p.name, values_[i].value != 0.0f);
+        }
+    }
+    for (int layer = 0; layer < layerCount(); ++layer) {
+        out.field(layer == 0 ? std::string("currentState") : "currentState" + std::to_string(layer),
+                  currentStateName(layer));
+    }
+}
+
 } // namespace eng

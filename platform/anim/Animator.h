@@ -62,6 +62,9 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    // Every parameter under its name, and the current state of the first layer as
+    // `currentState` (of a further layer n as `currentState<n>`).
+    void inspect(Inspector& out) const override;
 
 private:
     struct Value {

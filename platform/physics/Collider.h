@@ -33,6 +33,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void inspect(Inspector& out) const override { out.field("enabled", enabled()); }
 
     // The shape in the collider's own frame, scaled by the object's world scale; its `center`
     // is applied by the physics world. An empty shape means the collider has nothing to add.

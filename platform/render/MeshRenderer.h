@@ -23,6 +23,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void inspect(Inspector& out) const override { out.field("enabled", enabled()); }
 
     // The shown and enabled mesh renderers of every world.
     static const WalkSafeList<MeshRenderer>& active();

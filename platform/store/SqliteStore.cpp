@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kStoreFile = "progress.db";
 constexpr const char* kCreateTable = "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, "
                                      "value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
 constexpr const char* kUpsert = "INSERT INTO progress(key, value) VALUES(?1, ?2) "
@@ -391,15 +392,21 @@ std::unique_ptr<KeyValueStore> openProgressStore(const fs::path& dataDir) {
     if (ec || !fs::is_directory(dataDir)) {
         reason = "cannot create the data folder " + dataDir.string() +
                  (ec ? ": " + ec.message() : std::string());
-    } else if (!(store = SqliteStore::open(dataDir / "progress.db", SqliteStore::Sync::Normal,
-                                           &reason))) {
-        reason = "cannot open " + (dataDir / "progress.db").string() + ": " + reason;
+    } else if (!(store =
+                     SqliteStore::open(dataDir / kStoreFile, SqliteStore::Sync::Normal, &reason))) {
+        reason = "cannot open " + (dataDir / kStoreFile).string() + ": " + reason;
     }
     if (store) {
         return store;
     }
     logWarning("progress store: " + reason + "; progress is kept in memory for this run");
     return std::make_unique<MemoryStore>();
+}
+
+std::vector<fs::path> progressStoreFiles(const fs::path& dataDir) {
+    const fs::path store = dataDir / kStoreFile;
+    return {store, fs::path(store) += "-wal", fs::path(store) += "-shm",
+            fs::path(store) += "-journal"};
 }
 
 } // namespace eng

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,5 +64,8 @@ private:
 // The game's progress store: SqliteStore on `dataDir`/progress.db, or, when the folder cannot be
 // created or no database can be opened there, a MemoryStore for this run (with one log line).
 std::unique_ptr<KeyValueStore> openProgressStore(const std::filesystem::path& dataDir);
+// The files of the progress store in `dataDir`: the database, then the write-ahead log, its
+// index and the rollback journal that SQLite keeps beside it.
+std::vector<std::filesystem::path> progressStoreFiles(const std::filesystem::path& dataDir);
 
 } // namespace eng

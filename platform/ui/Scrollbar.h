@@ -17,6 +17,8 @@ public:
     float value() const { return value_; }
     void setValue(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
 
+    void inspect(Inspector& out) const override { out.field("value", double(value_)); }
+
 private:
     float value_ = 0.0f;
 };

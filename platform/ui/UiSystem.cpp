@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ObjectPath.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -393,7 +394,7 @@ Joystick* UiSystem::findJoystick(World& world, std::string_view name) const {
 // --- automation ---
 
 std::string UiSystem::click(World& world, std::string_view objectName) {
-    GameObject* o = world.find(objectName);
+    GameObject* o = findByNameOrPath(world, objectName);
     if (!o) {
         return "no shown object named " + inQuotes(objectName);
     }
@@ -432,7 +433,7 @@ std::string UiSystem::click(World& world, std::string_view objectName) {
 }
 
 std::string UiSystem::tap(World& world, std::string_view objectName) {
-    GameObject* o = world.find(objectName);
+    GameObject* o = findByNameOrPath(world, objectName);
     if (!o) {
         return "no shown object named " + inQuotes(objectName);
     }

@@ -99,6 +99,40 @@ TEST_F(HeadlessRun, OpensAnySceneByNameOrIndex) {
     }
 }
 
+// The whole game, twice from the same fresh data folder with the same script: every byte of
+// both dumps agrees (physics, navigation agents, timers, the log).
+TEST_F(HeadlessRun, TheSameScriptPlayedTwiceOnTheLevelGivesTheSameDumps) {
+    const fs::path script = write("play.txt", "at 2 click btn_Play\n"
+                                              "at 5 joystick LeftJoyStick 0 1\n"
+                                              "at 300 joystick LeftJoyStick -0.7 0.7\n"
+                                              "at 600 joystick LeftJoyStick 1 0\n"
+                                              "at 900 joystick-end LeftJoyStick\n"
+                                              "at 930 key down Escape\n"
+                                              "at 931 key up Escape\n"
+                                              "at 960 click Resume\n"
+                                              "at 1000 key down Up\n"
+                                              "at 1400 key up Up\n"
+                                              "at 1500 dump " +
+                                                  (dir / "mid.json").string() + "\n");
+    std::string dumps[2];
+    for (std::string& text : dumps) {
+        fs::remove_all(dir / "data");
+        const RunResult r = run("--scene levels --set LevelSelect=5 --frames 2000 --script " +
+                                script.string() + " --dump-state " + (dir / "end.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.output.find("refused"), std::string::npos) << r.output;
+        for (const char* name : {"mid.json", "end.json"}) {
+            std::ifstream in(dir / name);
+            text += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    EXPECT_TRUE(dumps[0] == dumps[1]) << "the two runs' dumps differ";
+    const nlohmann::json end = read(dir / "end.json");
+    const auto* robot = object(end, "PlayerRobot");
+    ASSERT_TRUE(robot);
+    EXPECT_GT(std::abs((*robot)["position"][0].get<double>()), 10.0) << "the robot walked";
+}
+
 TEST(InputScript, ParsesEveryActionAndNamesTheBadLine) {
     const ParsedScript ok = parseScript("at 2 click btn_Play   # press play\n"
                                         "at 1 pointer 640 360 down\n"

@@ -37,6 +37,17 @@ TEST_F(StripLoader, DownloadsFeedAndPicturesStoresThemAndBindsEveryEntryInOrder)
     EXPECT_EQ(*picture_cache::read(dataDir / "gameB.jpg"), "JPG 4x3 B");
 }
 
+TEST_F(StripLoader, AFeedOfSeveralLinesIsLoggedOneLineAtATime) {
+    serve("/feed.json", "{\r\n  \"buttons\": [],\n  \"interstitial\": []\n}\n");
+    JSON_D* strip = makeStrip(server.url("/feed.json"));
+    strip->ShowAdIcons();
+    ASSERT_TRUE(runUntil([&] { return linesFrom().size() >= 5; }));
+    const Lines lines = linesFrom();
+    EXPECT_EQ(
+        Lines(lines.begin(), lines.begin() + 5),
+        (Lines{"Downloading Success", "{", "  \"buttons\": [],", "  \"interstitial\": []", "}"}));
+}
+
 TEST_F(StripLoader, ALaterBuildInTheRunNeedsNoRequestAndBindsAtOnce) {
     serve("/feed.json", feed);
     JSON_D* first = makeStrip(server.url("/feed.json"));
