@@ -2,6 +2,8 @@
 
 #include "core/SharedState.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/World.h"
 #include "promo/EntryRecords.h"
 
 #include <deque>
@@ -20,6 +22,13 @@ public:
     float count = 0.0f;       // entries in the list parsed last
     bool initialized = false; // every entry of this strip is bound
     std::deque<parseJSON> someClass;
+
+    // What the strip's binding step works with, set in the scene: the template button (an
+    // image and at least one child text), the node the buttons go under (the scroller puts its
+    // content node here before each build), and the object OnCross hides.
+    eng::Template prefabButton;
+    eng::ObjectRef parent;
+    eng::ObjectRef ourInterstitialAd;
 
     // The strip's binding step for entry i: the record has its link (and its picture is at
     // position i of imageContainer::instance->images). Without one, entries are only recorded.

@@ -2,12 +2,17 @@
 
 #include "core/SharedState.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Scrollbar.h"
 #include "promo/EntryRecords.h"
 #include "promo/Picture.h"
 
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The loaders of the two panels: at creation it fetches the main feed for the interstitial
 // panel (its "interstitial" list) and the exit-panel feed for the exit panel, each only until
@@ -21,6 +26,14 @@ public:
     std::string urlExit;
     float count = 0.0f;                // entries in the list parsed last, by either loader
     std::deque<parseAds> someAdsClass; // interstitial and exit records alike
+
+    // What the panels' binding steps work with, set in the scene: the node of the interstitial
+    // panel that its game buttons go under and their template, the exit panel's game buttons in
+    // entry order (as many games as it can show), and the interstitial list's scroll bar.
+    eng::ObjectRef parentInterstitial;
+    eng::Template prefabInterstitialButton;
+    std::vector<eng::Ref<eng::Button>> ExitPanelBtns;
+    eng::Ref<eng::Scrollbar> horizontalScrollbar2;
 
     // The interstitial panel's binding step for entry i (its picture is at position i of
     // imageContainer::instance->interstitials).
