@@ -150,9 +150,13 @@ ParsedScript parseScript(std::string_view text) {
         result.actions = {};
         return result;
     }
-    std::stable_sort(
-        result.actions.begin(), result.actions.end(),
-        [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+    // Scripts are mostly written in frame order; sorting one that is needs no room of its own.
+    const auto byFrame = [](const ScriptAction& a, const ScriptAction& b) {
+        return a.frame < b.frame;
+    };
+    if (!std::is_sorted(result.actions.begin(), result.actions.end(), byFrame)) {
+        std::stable_sort(result.actions.begin(), result.actions.end(), byFrame);
+    }
     return result;
 }
 

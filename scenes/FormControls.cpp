@@ -57,7 +57,7 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
             {.name = std::string("Transformation_") + m.mode,
              .text = m.caption,
              .anchor = ui_kit::kRight,
-             .position = {-16.0f, 170.0f - 80.0f * static_cast<float>(k)},
+             .position = {-16.0f, 30.0f - 80.0f * static_cast<float>(k)},
              .size = {150.0f, 64.0f},
              .action = ui_kit::call(transformation, &RobotTransformation::Transformation,
                                     std::string(m.mode))});

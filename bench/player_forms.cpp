@@ -1,0 +1,87 @@
+// The player's forms in the level scene, headless with the game's full engine (level 5: five
+// enemies shown): one frame with the robot standing, with the car driving in wide circles,
+// and during transformations (each frame of a 5 s transformation into the car and back).
+#include "app/EngineSystems.h"
+#include "core/SharedState.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "player/CarController.h"
+#include "player/RobotTransformation.h"
+#include "scenes/SceneList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+struct FormsLevel {
+    FormsLevel() {
+        eng::Log::setEcho(false);
+        world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
+        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
+        world.services().headless = true;
+        addEngineSystems(world, /*headless=*/true);
+        world.setSceneTable(gameScenes());
+        LevelSelectionShared::LevelSelect = 5;
+        world.loadSceneNow(world.sceneIndex("levels"));
+        frame();
+        world.find("btn_Play")->getComponent<eng::Button>()->press();
+        frame();
+        transformation = world.find("RobotTransformation")->getComponent<RobotTransformation>();
+    }
+    void frame() { world.runFrame(1.0 / 60.0); }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0); ++i) {
+            frame();
+        }
+    }
+    eng::World world;
+    RobotTransformation* transformation = nullptr;
+};
+
+void LevelFrameRobotStanding(benchmark::State& state) {
+    FormsLevel level;
+    for (auto _ : state) {
+        level.frame();
+    }
+}
+BENCHMARK(LevelFrameRobotStanding)->Unit(benchmark::kMicrosecond);
+
+void LevelFrameCarDriving(benchmark::State& state) {
+    FormsLevel level;
+    level.transformation->Transformation("car");
+    level.seconds(5.1);
+    eng::GameObject* carObject = level.world.find("Player");
+    auto* car = carObject->getComponent<CarController>();
+    // Up the street from the crossing, put back at the crossing every 1.5 s, before the end of
+    // the block: it always drives.
+    carObject->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+    const eng::Vec3 start = carObject->transform().position();
+    car->CarAccelForward(1.0f);
+    int frames = 0;
+    double speed = 0.0;
+    for (auto _ : state) {
+        if (++frames % 90 == 0) {
+            carObject->transform().setPosition(start);
+        }
+        level.frame();
+        speed += car->forwardSpeed();
+    }
+    state.counters["mean_speed"] = speed / frames;
+}
+BENCHMARK(LevelFrameCarDriving)->Unit(benchmark::kMicrosecond);
+
+void LevelFrameTransforming(benchmark::State& state) {
+    FormsLevel level;
+    for (auto _ : state) {
+        if (!level.transformation->isInvoking("completeTransformation")) {
+            level.transformation->Transformation("car"); // there, then back, then there ...
+        }
+        level.frame();
+    }
+}
+BENCHMARK(LevelFrameTransforming)->Unit(benchmark::kMicrosecond);
+
+} // namespace
