@@ -1,4 +1,7 @@
 #include "tests/app/HeadlessRunFixture.h"
+#include "tests/platform/web/LoopbackServer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,34 @@ TEST_F(MainMenuRun, OpensOnTheMenuWhoseStripFillsFromTheBundledFeedAndScrolls) {
     EXPECT_TRUE(hasLine(dump, "ad: show banner"));
     EXPECT_TRUE(shown(dump, "gameTitle"));
     EXPECT_TRUE(shown(dump, "menuRobot"));
+}
+
+TEST_F(MainMenuRun, TheSameMenuFillsOverHttpWhenTheSettingsNameAServer) {
+    // The bundled feed and its pictures, served as a maker's server would.
+    LoopbackServer server([](httplib::Server& s, const std::atomic<bool>&) {
+        s.Get(R"(/(.*))", [](const httplib::Request& q, httplib::Response& a) {
+            const fs::path file = fs::path(KOLVARAN_SOURCE_DIR) / "assets" / "feed" /
+                                  fs::path(q.path).relative_path();
+            std::ifstream in(file, std::ios::binary);
+            if (!in || q.path.find("..") != std::string::npos) {
+                a.status = 404;
+                return;
+            }
+            a.set_content(std::string(std::istreambuf_iterator<char>(in), {}),
+                          "application/octet-stream");
+        });
+    });
+    const RunResult r = run("--frames 200 --setting feedUrl=" + server.url("/games.json") +
+                            " --setting exitFeedUrl=" + server.url("/exit.json") +
+                            " --dump-state " + (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json dump = read(dir / "out.json");
+    EXPECT_TRUE(shown(dump, "AdIcon6"));
+    EXPECT_GT((*object(dump, "AdIcons"))["horizontalScrollbar"].get<double>(), 0.0);
+    EXPECT_EQ((*object(dump, "LocalInterstitial"))["exitInterstitialinitialized"], true);
+    const auto paths = server.paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/games.json"), 2); // strip and panel
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/pictures/skycourier.png"), paths.end());
 }
 
 TEST_F(MainMenuRun, MoreGamesAndTheBackKeyShowTheExitPanelWhoseExitQuits) {
