@@ -285,7 +285,8 @@ TEST_F(DumpRun, EveryComponentFieldOfEverySceneIsInTheDocsTable) {
             }
         }
     }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_TRUE(missing.empty()) << "add to the table of docs/headless.md: "
+                                 << ::testing::PrintToString(missing);
 }
 
 } // namespace
