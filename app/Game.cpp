@@ -2,6 +2,7 @@
 
 #include "app/EngineSystems.h"
 #include "core/GameSettings.h"
+#include "core/PlayerSettings.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -44,6 +45,7 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     }
     services.store = eng::openProgressStore(services.dataDir);
     addEngineSystems(world, options.headless);
+    player_settings::applyVolumes(world);
     world.setSceneTable(gameScenes());
     const int first = resolveScene(world, options.scene);
     if (first < 0) {

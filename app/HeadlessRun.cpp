@@ -25,6 +25,10 @@ int runHeadless(eng::World& world, const Options& options, const ParsedScript& s
             break;
         }
         world.runFrame(options.dt);
+        if (world.services().quitRequested) {
+            ++frame;
+            break;
+        }
     }
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;

@@ -3,6 +3,7 @@
 #include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
+#include "core/PlayerSettings.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/image/PictureFile.h"
@@ -15,10 +16,6 @@
 #include <iostream>
 
 namespace {
-
-// Whether the game pauses and goes quiet while the window is in the background (1, the
-// default) or plays on (0): a settings store key.
-constexpr const char* kPauseOnFocusLoss = "PauseOnFocusLoss";
 
 // Takes the window's events at the start of each frame, after the input's reset.
 class WindowEventsSystem final : public eng::EngineSystem {
@@ -93,8 +90,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     } releaseGpu{renderer};
 
     // A run of a set number of frames is a measured or scripted one: it never waits.
-    const bool pauseOnFocusLoss =
-        world.store().getInt(kPauseOnFocusLoss, 1) != 0 && !options.frames;
+    const bool measured = options.frames.has_value();
+    // The stored fullscreen setting is applied when it changes (the menu's settings panel);
+    // F11 switches the window alone and leaves the setting as it is.
+    bool storedFullscreen = player_settings::fullscreen(world.store());
+    if (storedFullscreen && !windowSettings.fullscreen) {
+        window->setFullscreen(true);
+    }
     const long frames = options.frames.value_or(-1);
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -125,11 +127,17 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
                 screenshotFailed = !writeScreenshot(world, *renderer, screenshot);
             }
             window->swap();
+            if (const bool wanted = player_settings::fullscreen(world.store());
+                wanted != storedFullscreen) {
+                storedFullscreen = wanted;
+                window->setFullscreen(wanted);
+            }
         }
-        if (events->events.quit) {
+        if (events->events.quit || world.services().quitRequested) {
             break;
         }
-        if (events->events.focusLost && pauseOnFocusLoss && !paused) {
+        if (events->events.focusLost && !measured &&
+            player_settings::pauseOnFocusLoss(world.store()) && !paused) {
             paused = true;
             setMuted(world, true);
             eng::logInfo("window in the background: paused");

@@ -16,6 +16,7 @@ pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # The loopback web server the web tests start (tests only).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl) # its TLS server's certificate
 
 add_library(kolvaran_deps INTERFACE)
 target_link_libraries(kolvaran_deps INTERFACE

@@ -2,6 +2,7 @@
 
 #include "platform/KeyValueStore.h"
 #include "platform/Math.h"
+#include "platform/image/PictureRegistry.h"
 #include "platform/outside/AdService.h"
 #include "platform/outside/Settings.h"
 #include "platform/outside/UrlOpener.h"
@@ -26,8 +27,12 @@ struct Services {
     // The drawable size in pixels; the window keeps it current, headless runs keep 1280 x 720.
     Vec2 screenSize{1280.0f, 720.0f};
     Settings settings;
+    // Pictures decoded in memory that the user interface names like files.
+    PictureRegistry pictures;
     std::unique_ptr<AdService> ads = std::make_unique<AdService>();
     std::unique_ptr<UrlOpener> urls = std::make_unique<UrlOpener>(false);
+    // Set by the game to end the application; the run stops after the current frame.
+    bool quitRequested = false;
 };
 
 // $XDG_DATA_HOME/kolvaran, else ~/.local/share/kolvaran, else ./kolvaran-data.

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/web/WebClient.h"
 #include "promo/EntryLoader.h"
+#include "promo/PromoButton.h"
 #include "promo/imageContainer.h"
 
 void JSON_D::awake() {
@@ -15,6 +16,44 @@ void JSON_D::takeDefaultAddress() {
     if (url.empty()) {
         url = world().services().settings.get(game_settings::FeedUrl);
     }
+    // A loader without a template in its scene (a test's) only records the entries.
+    if (!bindingStep && prefabButton) {
+        bindingStep = [this](int i, parseJSON& record) { bindButton(i, record); };
+    }
+}
+
+void JSON_D::action(std::string address) {
+    promo_button::openLink(world(), address);
+}
+
+void JSON_D::OnCross() {
+    if (eng::GameObject* ad = ourInterstitialAd.get()) {
+        ad->setActive(false);
+    }
+}
+
+void JSON_D::bindButton(int i, parseJSON& record) {
+    eng::GameObject* button =
+        promo_button::copyTemplate(world(), prefabButton, parent.get(), i, "the more-games strip");
+    if (!button) {
+        return;
+    }
+    record.assingedButton = button;
+    if (imageContainer::instance) {
+        const PictureList& pictures = imageContainer::instance->images;
+        if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
+            promo_button::showPicture(*button, *pictures[static_cast<std::size_t>(i)]);
+        }
+    }
+    button->transform().setLocalScale(eng::Vec3(1.0f));
+    promo_button::clearCaption(*button);
+    // The record is the last of the list (placed there before this step); read at the press.
+    const std::size_t index = someClass.size() - 1;
+    eng::Ref<JSON_D> self(this);
+    promo_button::opensLink(*button, [self, index]() -> std::string {
+        const JSON_D* strip = self.get();
+        return strip && index < strip->someClass.size() ? strip->someClass[index].link : "";
+    });
 }
 
 void JSON_D::inspect(eng::Inspector& out) const {

@@ -2,6 +2,8 @@
 
 #include "core/SharedState.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/World.h"
 #include "promo/EntryRecords.h"
 
 #include <deque>
@@ -21,8 +23,16 @@ public:
     bool initialized = false; // every entry of this strip is bound
     std::deque<parseJSON> someClass;
 
+    // Set in the scene: the template of a game's button (an image with a child text), the
+    // node the buttons go under (the scroller puts its content node here before each build),
+    // and what OnCross hides.
+    eng::Template prefabButton;
+    eng::ObjectRef parent;
+    eng::ObjectRef ourInterstitialAd;
+
     // The strip's binding step for entry i: the record has its link (and its picture is at
-    // position i of imageContainer::instance->images). Without one, entries are only recorded.
+    // position i of imageContainer::instance->images). The strip's own, `bindButton`, when the
+    // scene gives a template and sets nothing else; with neither, entries are only recorded.
     std::function<void(int, parseJSON&)> bindingStep;
 
     // awake: takes the feed address from the settings when the scene set none.
@@ -31,6 +41,13 @@ public:
 
     // Starts the strip loader.
     void ShowAdIcons();
+    // Logs the address and opens it (for buttons with a fixed address).
+    void action(std::string address);
+    // Hides ourInterstitialAd (a close button).
+    void OnCross();
+    // A copy of prefabButton under parent showing picture i at scale 1 with an empty caption;
+    // its press opens the record's link as it reads at the press.
+    void bindButton(int i, parseJSON& record);
     eng::Task load();
     eng::Task Processjson(std::string jsonString);
 

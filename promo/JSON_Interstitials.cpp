@@ -5,10 +5,21 @@
 #include "platform/World.h"
 #include "platform/web/WebClient.h"
 #include "promo/EntryLoader.h"
+#include "promo/PromoButton.h"
 #include "promo/imageContainer.h"
 #include "promo/imageContainerExit.h"
 
 void JSON_Interstitials::awake() {
+    if (gameObject().isBeingRemoved()) {
+        return;
+    }
+    // Loaders without panels in their scene (a test's) only record the entries.
+    if (!interstitialBindingStep && prefabInterstitialButton) {
+        interstitialBindingStep = [this](int i, parseAds& r) { bindInterstitialButton(i, r); };
+    }
+    if (!exitBindingStep && !ExitPanelBtns.empty()) {
+        exitBindingStep = [this](int i, parseAds& r) { return bindExitButton(i, r); };
+    }
     const eng::Settings& settings = world().services().settings;
     if (url.empty()) {
         url = settings.get(game_settings::FeedUrl);
@@ -20,11 +31,76 @@ void JSON_Interstitials::awake() {
     startSequence(loadExit());
 }
 
+void JSON_Interstitials::update() {
+    if (!initializedInterstitials) {
+        return;
+    }
+    if (eng::Scrollbar* bar = horizontalScrollbar2.get()) {
+        bar->setValue(bar->value() < 0.99f ? bar->value() + 0.0005f : 0.0f);
+    }
+}
+
+void JSON_Interstitials::action(std::string address) {
+    promo_button::openLink(world(), address);
+}
+
+void JSON_Interstitials::bindInterstitialButton(int i, parseAds& record) {
+    eng::GameObject* button = promo_button::copyTemplate(
+        world(), prefabInterstitialButton, parentInterstitial.get(), i, "the interstitial panel");
+    if (!button) {
+        return;
+    }
+    record.assingedButton = button;
+    if (imageContainer::instance) {
+        const PictureList& pictures = imageContainer::instance->interstitials;
+        if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
+            promo_button::showPicture(*button, *pictures[static_cast<std::size_t>(i)]);
+        }
+    }
+    promo_button::clearCaption(*button);
+    opensLastRecordsLink(*button);
+}
+
+bool JSON_Interstitials::bindExitButton(int i, parseAds&) {
+    if (i < 0 || static_cast<std::size_t>(i) >= ExitPanelBtns.size()) {
+        return false;
+    }
+    eng::GameObject* button = ExitPanelBtns[static_cast<std::size_t>(i)].get();
+    if (!button) {
+        return false;
+    }
+    opensLastRecordsLink(*button);
+    if (imageContainerExit::instance) {
+        const PictureList& pictures = imageContainerExit::instance->interstitials;
+        if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
+            promo_button::showPicture(*button, *pictures[static_cast<std::size_t>(i)]);
+        }
+    }
+    button->setActive(true);
+    return true;
+}
+
+void JSON_Interstitials::opensLastRecordsLink(eng::GameObject& button) {
+    // The record was placed last in the list before this binding step; read at the press.
+    const std::size_t index = someAdsClass.size() - 1;
+    eng::Ref<JSON_Interstitials> self(this);
+    promo_button::opensLink(button, [self, index]() -> std::string {
+        const JSON_Interstitials* panels = self.get();
+        return panels && index < panels->someAdsClass.size() ? panels->someAdsClass[index].link
+                                                             : "";
+    });
+}
+
 void JSON_Interstitials::inspect(eng::Inspector& out) const {
     out.field("url", url);
     out.field("urlExit", urlExit);
     out.field("count", static_cast<double>(count));
     out.field("someAdsClass", static_cast<double>(someAdsClass.size()));
+    out.field("initializedInterstitials", initializedInterstitials);
+    out.field("exitInterstitialinitialized", exitInterstitialinitialized);
+    if (const eng::Scrollbar* bar = horizontalScrollbar2.get()) {
+        out.field("horizontalScrollbar2", static_cast<double>(bar->value()));
+    }
 }
 
 eng::Task JSON_Interstitials::load() {

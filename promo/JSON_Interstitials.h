@@ -2,12 +2,16 @@
 
 #include "core/SharedState.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/World.h"
+#include "platform/ui/Scrollbar.h"
 #include "promo/EntryRecords.h"
 #include "promo/Picture.h"
 
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The loaders of the two panels: at creation it fetches the main feed for the interstitial
 // panel (its "interstitial" list) and the exit-panel feed for the exit panel, each only until
@@ -22,18 +26,44 @@ public:
     float count = 0.0f;                // entries in the list parsed last, by either loader
     std::deque<parseAds> someAdsClass; // interstitial and exit records alike
 
+    // Set in the scene: the interstitial panel's node for its game buttons and their template
+    // (an image with a child text), the exit panel's game buttons in entry order (as many as
+    // it can show), and the interstitial list's scroll bar.
+    eng::ObjectRef parentInterstitial;
+    eng::Template prefabInterstitialButton;
+    std::vector<eng::ObjectRef> ExitPanelBtns;
+    eng::Ref<eng::Scrollbar> horizontalScrollbar2;
+
     // The interstitial panel's binding step for entry i (its picture is at position i of
-    // imageContainer::instance->interstitials).
+    // imageContainer::instance->interstitials); `bindInterstitialButton` when the scene gives
+    // a template and sets nothing else; with neither, entries are only recorded.
     std::function<void(int, parseAds&)> interstitialBindingStep;
     // The exit panel's binding step for entry i (picture at position i of
     // imageContainerExit::instance->interstitials); false when the panel has no button for
-    // entry i, which ends the exit loader before the panel is complete.
+    // entry i, which ends the exit loader before the panel is complete. `bindExitButton` when
+    // the scene gives ExitPanelBtns and sets nothing else; with neither, entries are only
+    // recorded.
     std::function<bool(int, parseAds&)> exitBindingStep;
 
     // awake: takes the addresses from the settings where the scene set none, then starts
-    // load and loadExit, in this order.
+    // load and loadExit, in this order. A copy whose object is already being removed (a
+    // second panel object) starts nothing.
     void awake() override;
+    // update: once the interstitial panel is bound, scrolls its list 0.0005 a frame, back to
+    // 0 from 0.99.
+    void update() override;
     void inspect(eng::Inspector& out) const override;
+
+    // Logs the address and opens it (for buttons with a fixed address).
+    void action(std::string address);
+    void onCross() {}
+
+    // A copy of the template under parentInterstitial, picture i, an empty caption (the
+    // template's scale stays); its press opens the record's link.
+    void bindInterstitialButton(int i, parseAds& record);
+    // Button i of ExitPanelBtns opens the record's link too, shows picture i and is shown;
+    // false when there is no button i.
+    bool bindExitButton(int i, parseAds& record);
 
     eng::Task load();
     eng::Task loadExit();
@@ -41,6 +71,8 @@ public:
     eng::Task loadImagesForExit(std::string jsonString);
 
 private:
+    // A press action that opens the link of the last record in someAdsClass.
+    void opensLastRecordsLink(eng::GameObject& button);
     // Fetches a panel feed; on success keeps its text in `content` and starts `entries`.
     eng::Task fetchPanelFeed(const bool& panelBound, std::string address, std::string& content,
                              eng::Task (JSON_Interstitials::*entries)(std::string));

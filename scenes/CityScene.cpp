@@ -21,9 +21,22 @@ eng::Mat4 placed(Vec3 center) {
     return glm::translate(eng::Mat4(1.0f), center);
 }
 
+// The city as it is drawn; with `solid`, also its collider and its navigation mesh.
+eng::GameObject* buildCity(eng::World& world, const CityLayout& city, bool solid);
+
 } // namespace
 
 eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city) {
+    return buildCity(world, city, true);
+}
+
+eng::GameObject* buildCityBackdrop(eng::World& world, const CityLayout& city) {
+    return buildCity(world, city, false);
+}
+
+namespace {
+
+eng::GameObject* buildCity(eng::World& world, const CityLayout& city, bool solid) {
     eng::GameObject* sun = world.createObject("Sun");
     sun->transform().setEulerAngles({50.0f, 35.0f, 0.0f});
     sun->addComponent<eng::Light>();
@@ -57,17 +70,23 @@ eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city) {
         }
     }
 
-    eng::TriangleMesh solid = ground.mesh().triangles();
-    for (const CityLayout::Building& b : city.buildings) {
-        solid.append(eng::boxTriangles(b.size),
-                     placed(b.center + Vec3(0.0f, b.size.y * 0.5f + kKerbHeight, 0.0f)));
+    eng::TriangleMesh walls;
+    if (solid) {
+        walls = ground.mesh().triangles();
+        for (const CityLayout::Building& b : city.buildings) {
+            walls.append(eng::boxTriangles(b.size),
+                         placed(b.center + Vec3(0.0f, b.size.y * 0.5f + kKerbHeight, 0.0f)));
+        }
     }
 
     eng::GameObject* groundObject = world.createObject("Ground", root);
     groundObject->addComponent<eng::MeshRenderer>(ground.finish());
     eng::GameObject* buildingObject = world.createObject("Buildings", root);
     buildingObject->addComponent<eng::MeshRenderer>(buildings.finish());
-    root->addComponent<eng::MeshCollider>()->setMesh(solid);
+    if (!solid) {
+        return root;
+    }
+    root->addComponent<eng::MeshCollider>()->setMesh(walls);
 
     if (eng::Navigation* navigation = world.system<eng::Navigation>()) {
         eng::NavSettings settings;
@@ -76,7 +95,9 @@ eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city) {
         settings.cellSize = 0.5f;
         settings.cellHeight = 0.2f;
         settings.maxClimb = 0.4f;
-        navigation->build(solid, settings);
+        navigation->build(walls, settings);
     }
     return root;
 }
+
+} // namespace

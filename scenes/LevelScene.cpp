@@ -17,6 +17,7 @@
 #include "player/CameraFollow.h"
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
+#include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
@@ -292,4 +293,5 @@ void buildLevelScene(eng::World& world) {
     buildHud(world, setup, canvas, forms.miniMapCamera);
     buildFormControls(world, *setup, forms);
     buildDialogs(world, setup, canvas);
+    addLevelShareButtons(world, *camera, *canvas);
 }

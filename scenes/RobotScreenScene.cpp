@@ -8,6 +8,7 @@
 #include "platform/sound/SoundPlayer.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/Turntable.h"
+#include "scenes/WorldLabels.h"
 #include "scenes/robot/RobotModel.h"
 
 namespace {
@@ -16,6 +17,7 @@ using eng::Vec3;
 using eng::Vec4;
 
 constexpr float kPedestalHeight = 0.3f;
+const char* const kRobotNames[kRobotLookCount] = {"Patrol", "Heavy", "Scout"};
 
 // The stage: a floor, the turntable's pedestal and a light from the front left.
 eng::GameObject* stage(eng::World& world) {
@@ -59,6 +61,20 @@ void buildRobotScreen(eng::World& world) {
 
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
     screen_parts::title(world, canvas, "Choose your robot");
+    // Each robot's name under the title, shown with its robot.
+    auto* names = canvas->addComponent<WorldLabels>();
+    for (int i = 0; i < kRobotLookCount; ++i) {
+        eng::Text* name = ui_kit::label(world, canvas,
+                                        {.name = "robotName" + std::to_string(i + 1),
+                                         .text = kRobotNames[i],
+                                         .anchor = ui_kit::kBottomLeft,
+                                         .size = {400.0f, 44.0f},
+                                         .fontSize = 32.0f,
+                                         .color = screen_parts::kAccent});
+        name->pivot = {0.5f, 0.5f};
+        names->entries.push_back(
+            {robots[static_cast<std::size_t>(i)], &name->gameObject(), {0.0f, 330.0f}});
+    }
     screen->coins = screen_parts::cashLabel(world, canvas, "coins");
     screen->leftBtn =
         &ui_kit::button(world, canvas,

@@ -7,27 +7,18 @@
 #include "scenes/GunScreenScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelScreenScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MissionScreenScene.h"
-#include "scenes/PlaceholderScene.h"
 #include "scenes/RobotScreenScene.h"
 #include "scenes/StoryScene.h"
-
-namespace {
-eng::SceneDefinition placeholder(std::string name) {
-    return {name, [name](eng::World& world) { buildPlaceholderScene(world, name); }};
-}
-} // namespace
 
 // The build order; docs/scenes.md explains it. Indices 0 to 5 stay where they are: the game
 // moves between them by relative index. The stories and briefings come after them.
 std::vector<eng::SceneDefinition> gameScenes() {
     std::vector<eng::SceneDefinition> scenes = {
-        placeholder("main"),
-        {"PlayerSelection", buildRobotScreen},
-        {"GunSelection", buildGunScreen},
-        {"levelSelection", buildMissionScreen},
-        {"LevelSelection", buildLevelScreen},
-        {"levels", buildLevelScene},
+        {"main", buildMainMenuScene},         {"PlayerSelection", buildRobotScreen},
+        {"GunSelection", buildGunScreen},     {"levelSelection", buildMissionScreen},
+        {"LevelSelection", buildLevelScreen}, {"levels", buildLevelScene},
         {"demoCity", buildDemoCityScene},
     };
     for (int mission = 1; mission <= story_route::kMissions; ++mission) {

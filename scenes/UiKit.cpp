@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/UiBuilders.h"
+#include "platform/ui/UiElement.h"
 
 namespace ui_kit {
 
@@ -13,8 +14,8 @@ Action inWorld(std::function<void(eng::World&)> step) {
     });
 }
 
-eng::GameObject* canvas(eng::World& world, const std::string& name) {
-    return eng::ui::createCanvas(world, name);
+eng::GameObject* canvas(eng::World& world, const std::string& name, int sortOrder) {
+    return eng::ui::createCanvas(world, name, sortOrder);
 }
 
 eng::Text* label(eng::World& world, eng::GameObject* parent, const LabelDef& def) {
@@ -97,6 +98,28 @@ Dialog dialog(eng::World& world, eng::GameObject* parent, const DialogDef& def) 
                .fontSize = def.fontSize});
     }
     return d;
+}
+
+Scroll scrollView(eng::World& world, eng::GameObject* parent, const ScrollDef& def) {
+    Scroll s;
+    s.view = eng::ui::createScrollView(world, parent, def.name, def.anchor, def.position, def.size);
+    s.view->spacing = def.spacing;
+    eng::GameObject& object = s.view->gameObject();
+    auto* window = object.getComponent<eng::Image>(); // the view's rectangle
+    window->pivot = def.anchor;
+    window->color = def.color;
+    s.content = s.view->content.get();
+    s.content->setName(def.content);
+    s.scrollbar = s.view->scrollbar.get();
+    s.scrollbar->gameObject().setName(def.scrollbar);
+    object.setActive(def.shown);
+    return s;
+}
+
+eng::Template buttonTemplate(ButtonDef def) {
+    return [def = std::move(def)](eng::World& world) -> eng::GameObject* {
+        return &button(world, nullptr, def)->gameObject();
+    };
 }
 
 float spread(int index, int count, float spacing) {

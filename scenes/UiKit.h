@@ -4,6 +4,8 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 
 #include <functional>
@@ -147,14 +149,39 @@ struct Dialog {
     eng::GameObject* panel = nullptr;
 };
 
-// The root of a screen's user interface.
-eng::GameObject* canvas(eng::World& world, const std::string& name);
+// A row that scrolls sideways: the view `name` (the window the row shows through) holding the
+// row `content` (children laid out `spacing` apart) and its scroll bar `scrollbar` along the
+// bottom edge.
+struct ScrollDef {
+    std::string name{};
+    eng::Vec2 anchor = kCentre;
+    eng::Vec2 position{0.0f};
+    eng::Vec2 size{800.0f, 160.0f};
+    eng::Vec4 color = kPanelColor;
+    float spacing = 16.0f;
+    std::string content = "content";
+    std::string scrollbar = "horizontalScrollbar";
+    bool shown = true;
+};
+struct Scroll {
+    eng::ScrollView* view = nullptr;
+    eng::GameObject* content = nullptr;
+    eng::Scrollbar* scrollbar = nullptr;
+};
+
+// The root of a screen's user interface; canvases with a higher `sortOrder` draw on top.
+eng::GameObject* canvas(eng::World& world, const std::string& name, int sortOrder = 0);
 
 eng::Text* label(eng::World& world, eng::GameObject* parent, const LabelDef& def);
 eng::Button* button(eng::World& world, eng::GameObject* parent, const ButtonDef& def);
 eng::Image* panel(eng::World& world, eng::GameObject* parent, const PanelDef& def);
 eng::GameObject* group(eng::World& world, eng::GameObject* parent, const GroupDef& def);
 Dialog dialog(eng::World& world, eng::GameObject* parent, const DialogDef& def);
+Scroll scrollView(eng::World& world, eng::GameObject* parent, const ScrollDef& def);
+
+// A template (the game's prefab) of a button: each copy is built from `def` as a root, for
+// code that makes buttons at run time under a node of its choice.
+eng::Template buttonTemplate(ButtonDef def);
 
 // The offset from the middle of item `index` of `count` spread evenly `spacing` apart: a row
 // of buttons (x) or a column (-y, from the top).

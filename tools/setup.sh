@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   # the fuzz targets (clang's libFuzzer)
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils

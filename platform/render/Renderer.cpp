@@ -259,6 +259,7 @@ void Renderer::render(World& world) {
     if (++g.frames % kSweepEveryFrames == 0 || std::exchange(g.sweepAfterLoad, false)) {
         g.meshes.sweep();
     }
+    g.textures.setRegistry(&world.services().pictures);
     g.collect(world);
 
     // Shadows around the view the player sees: the picking camera, else the first on the window.

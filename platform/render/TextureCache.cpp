@@ -65,8 +65,11 @@ GLuint TextureCache::picture(const std::string& name) {
         return it->second ? it->second : white_;
     }
     GLuint t = 0;
-    const std::filesystem::path file = resolve(assetsDir_, name);
-    if (file.empty()) {
+    const RgbaImage* held = registry_ ? registry_->find(name) : nullptr;
+    const std::filesystem::path file = held ? std::filesystem::path() : resolve(assetsDir_, name);
+    if (held) {
+        t = makeTexture(held->width, held->height, GL_RGBA8, GL_RGBA, held->pixels.data(), true);
+    } else if (file.empty()) {
         logError("picture \"" + name + "\" not found under " + assetsDir_.string() +
                  ": drawn plain");
     } else if (const auto image = readPicture(file)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UiDrawList.h"
+#include "platform/image/PictureRegistry.h"
 #include "platform/image/RgbaImage.h"
 
 #include <epoxy/gl.h>
@@ -28,6 +29,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     GLuint picture(const std::string& name);
+    // Pictures held in memory, asked before the files (null: none).
+    void setRegistry(const PictureRegistry* registry) { registry_ = registry; }
     // Shows `image` as the picture of that name from now on, in place of its file or of an
     // earlier image (a picture decoded from downloaded bytes needs no file). An image without
     // pixels is refused with a log line and the name keeps what it showed.
@@ -51,6 +54,7 @@ public:
 
 private:
     std::filesystem::path assetsDir_;
+    const PictureRegistry* registry_ = nullptr;
     GLuint white_ = 0;
     GLuint glyphs_ = 0;
     std::uint64_t glyphRevision_ = 0;

@@ -99,7 +99,7 @@ void Mixer::mix(float* out, int frames) {
         if (v.finished) {
             continue;
         }
-        const float gain = v.gain * master_;
+        const float gain = v.gain * master_ * (v.loop ? music_ : effects_);
         const float* samples = v.clip ? v.clip->samples.data() : nullptr;
         run(v, frames, [&](std::size_t first, std::size_t count, int at) {
             const float* src = samples + first * kMixChannels;
@@ -128,6 +128,14 @@ void Mixer::prune() {
 
 void Mixer::setMasterVolume(float volume) {
     master_ = clamp01(volume);
+}
+
+void Mixer::setMusicVolume(float volume) {
+    music_ = clamp01(volume);
+}
+
+void Mixer::setEffectsVolume(float volume) {
+    effects_ = clamp01(volume);
 }
 
 Voice* Mixer::find(VoiceId id) {

@@ -47,6 +47,9 @@ public:
     bool muted() const { return muted_; }
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    // The player's two volumes: looping voices count as music, the others as effects.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
 
 private:
     Voice* find(VoiceId id);
@@ -56,6 +59,8 @@ private:
     VoiceId nextId_ = 1;
     bool muted_ = false;
     float master_ = 1.0f;
+    float music_ = 1.0f;
+    float effects_ = 1.0f;
 };
 
 } // namespace eng

@@ -148,6 +148,18 @@ void SoundSystem::setMasterVolume(float volume) {
     unlock();
 }
 
+void SoundSystem::setMusicVolume(float volume) {
+    lock();
+    mixer_.setMusicVolume(volume);
+    unlock();
+}
+
+void SoundSystem::setEffectsVolume(float volume) {
+    lock();
+    mixer_.setEffectsVolume(volume);
+    unlock();
+}
+
 int SoundSystem::playCount(std::string_view name) const {
     auto it = plays_.find(name);
     return it == plays_.end() ? 0 : it->second;

@@ -60,6 +60,9 @@ public:
     void setMuted(bool muted);
     bool muted() const;
     void setMasterVolume(float volume);
+    // The player's settings: looping voices (music) and the rest (effects), 0 .. 1.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
 
     // Play requests since the system was made: all of them, and by clip name.
     int playCount() const { return totalPlays_; }

@@ -27,8 +27,10 @@ TEST_F(HeadlessRun, MenuToLevelBuyingARobotAndChoosingAGun) {
                                              "at 63 click OnBtnLevel_Level2\n"
                                              "at 70 click Skip\n"
                                              "at 80 quit\n");
-    const RunResult r = run("--pref CashPref=200 --pref LevelOpen=2 --script " + script.string() +
-                            " --dump-state " + (dir / "end.json").string());
+    // A later visit of the menu in the run: no first-load overlay over its buttons.
+    const RunResult r =
+        run("--set isFirstLoading=true --pref CashPref=200 --pref LevelOpen=2 --script " +
+            script.string() + " --dump-state " + (dir / "end.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto end = read(dir / "end.json");
     for (const auto& line : end["log"]) {

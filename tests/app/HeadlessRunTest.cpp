@@ -23,8 +23,10 @@ TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
                                                  (dir / "mid.json").string() +
                                                  "\n"
                                                  "at 8 quit\n");
-    const RunResult r = run("--frames 100 --pref CashPref=350 --set LevelSelect=7 --script " +
-                            script.string() + " --dump-state " + (dir / "end.json").string());
+    // InitialState 1: the menu grants no starting cash over the stored 350.
+    const RunResult r =
+        run("--frames 100 --pref InitialState=1 --pref CashPref=350 --set LevelSelect=7 --script " +
+            script.string() + " --dump-state " + (dir / "end.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     const auto mid = read(dir / "mid.json");

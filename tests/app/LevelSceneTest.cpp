@@ -72,8 +72,10 @@ TEST_F(LevelScene, TheScreensLeadFromTheMenuToTheChosenLevel) {
                                                "at 50 click ChangeScene_Mission2\n"
                                                "at 53 click OnBtnLevel_Level3\n");
     const fs::path dump = dir / "d.json";
-    const RunResult r = run("--frames 58 --pref MissionOpen=2 --pref LevelOpen=8 --script " +
-                            script.string() + " --dump-state " + dump.string());
+    // A later visit of the menu in the run: no first-load overlay over its buttons.
+    const RunResult r = run(
+        "--frames 58 --set isFirstLoading=true --pref MissionOpen=2 --pref LevelOpen=8 --script " +
+        script.string() + " --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json d = read(dump);
     EXPECT_EQ(d["scene"]["name"], "levels");

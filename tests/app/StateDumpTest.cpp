@@ -183,7 +183,8 @@ TEST_F(DumpRun, ADumpThatCannotBeWrittenSaysWhichFileAndWhyAndFailsTheRun) {
          [&] { fs::create_symlink(data / "progress.db-journal", dir / "dangling.json"); },
          "it is the progress store"},
     };
-    ASSERT_EQ(run("--frames 1 --pref CashPref=350").exitCode, 0);
+    // InitialState 1: the menu grants no starting cash over the stored 350.
+    ASSERT_EQ(run("--frames 1 --pref InitialState=1 --pref CashPref=350").exitCode, 0);
     for (const Case& c : cases) {
         c.prepare();
         const RunResult r = run("--frames 2 --dump-state " + c.target);
@@ -199,8 +200,8 @@ TEST_F(DumpRun, AScriptDumpThatFailsIsReportedAndTheRunGoesOnToExitOne) {
     const fs::path script = write("s.txt", "at 1 dump /dev/full\n"
                                            "at 2 dump " +
                                                (dir / "data" / "progress.db").string() + "\n");
-    const RunResult r = run("--frames 3 --pref CashPref=350 --script " + script.string() +
-                            " --dump-state " + (dir / "end.json").string());
+    const RunResult r = run("--frames 3 --pref InitialState=1 --pref CashPref=350 --script " +
+                            script.string() + " --dump-state " + (dir / "end.json").string());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("cannot write the state dump /dev/full: No space left on device"),
               std::string::npos)

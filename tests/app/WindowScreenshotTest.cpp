@@ -3,6 +3,7 @@
 #include "platform/image/PictureFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,38 @@ TEST(WindowScript, ActionsBeforeAQuitInTheSameFramePlay) {
                    " --width 320 --height 240 --script " + script.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "last.json")) << "the dump of the quit frame: " << r.output;
+    fs::remove_all(dir);
+}
+
+TEST(WindowScreenshotFile, AScreenshotIsNeverWrittenOverTheProgressStore) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("kolvaran-window-store-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string kolvaran =
+        std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string();
+    ASSERT_EQ(
+        runCommand(kolvaran + " --headless --frames 1 --pref InitialState=1 --pref CashPref=350")
+            .exitCode,
+        0);
+    fs::create_symlink(dir / "data" / "progress.db", dir / "shot.png");
+    const CommandResult r =
+        runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
+                   "640x480x24' " +
+                   kolvaran + " --width 320 --height 240 --frames 2 --screenshot " +
+                   (dir / "shot.png").string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("screenshot " + (dir / "shot.png").string() +
+                            " not written: it is the progress store"),
+              std::string::npos)
+        << r.output;
+    const CommandResult after = runCommand(kolvaran + " --headless --frames 1 --dump-state " +
+                                           (dir / "after.json").string());
+    ASSERT_EQ(after.exitCode, 0) << after.output;
+    std::ifstream in(dir / "after.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["CashPref"], 350);
     fs::remove_all(dir);
 }
 

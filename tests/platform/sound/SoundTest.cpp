@@ -277,6 +277,21 @@ TEST(MixerTest, SumsClipsLoopsAndClipsToFullScale) {
     EXPECT_EQ(std::accumulate(out.begin(), out.end(), 0.0f), 0.0f);
 }
 
+TEST(MixerTest, LoopingVoicesFollowTheMusicVolumeAndTheRestTheEffectsVolume) {
+    Mixer mixer;
+    const VoiceId music = mixer.start(constantClip(100, 0.4f), 1, 1.0f, 1.0f, true);
+    mixer.start(constantClip(100, 0.2f), 2, 1.0f, 1.0f, false);
+    std::vector<float> out(4 * kMixChannels);
+    mixer.setMusicVolume(0.5f);
+    mixer.setEffectsVolume(0.0f);
+    mixer.mix(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 0.2f) << "half the music, no effects";
+    mixer.setEffectsVolume(1.0f);
+    mixer.setLoop(music, false); // a loop let go counts as an effect from then on
+    mixer.mix(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 0.6f);
+}
+
 // The device path end to end: SDL's disk driver writes what our callback mixes to a file.
 TEST(SoundDeviceTest, CallbackMixesPlayingClipsIntoTheDevice) {
     const auto file = std::filesystem::temp_directory_path() /

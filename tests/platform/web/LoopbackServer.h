@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,31 +16,41 @@
 // set before it starts; it counts and remembers the paths it was asked for.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(
-        const std::function<void(httplib::Server&, const std::atomic<bool>& stopping)>& routes) {
-        routes(server_, stopping_);
+    using Routes = std::function<void(httplib::Server&, const std::atomic<bool>& stopping)>;
+
+    explicit LoopbackServer(const Routes& routes)
+        : LoopbackServer(routes, std::make_unique<httplib::Server>()) {}
+
+    // Over TLS with this certificate and key.
+    LoopbackServer(const Routes& routes, X509* certificate, EVP_PKEY* key)
+        : LoopbackServer(routes, std::make_unique<httplib::SSLServer>(certificate, key)) {}
+
+    LoopbackServer(const Routes& routes, std::unique_ptr<httplib::Server> server)
+        : server_(std::move(server)),
+          scheme_(dynamic_cast<httplib::SSLServer*>(server_.get()) ? "https" : "http") {
+        routes(*server_, stopping_);
         // One request per connection, so stopping never waits for an idle client.
-        server_.set_keep_alive_max_count(1);
-        server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        server_->set_keep_alive_max_count(1);
+        server_->set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(mutex_);
             paths_.push_back(request.path);
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     ~LoopbackServer() {
         stopping_ = true;
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     std::string url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
     }
     int port() const { return port_; }
     // Paths asked for so far, in order of the answers.
@@ -49,7 +60,8 @@ public:
     }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     int port_ = 0;

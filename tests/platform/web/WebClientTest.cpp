@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 #include "platform/web/WebAddress.h"
 #include "tests/platform/web/LoopbackServer.h"
+#include "tests/platform/web/SelfSignedCertificate.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,20 @@ TEST_F(WebClientTest, ARequestNobodyWaitsForIsCancelled) {
     }
     client.poll();
     EXPECT_EQ(client.running(), 0u);
+}
+
+TEST(WebClient, RefusesAServerWhoseCertificateNoAuthoritySigned) {
+    eng::Log::setEcho(false);
+    const SelfSignedCertificate certificate;
+    LoopbackServer server(addHostileRoutes, certificate.certificate(), certificate.key());
+    ASSERT_TRUE(server.url("/feed").starts_with("https://"));
+    eng::WebClient client{"."};
+    auto request = client.get(server.url("/feed"), eng::WebContent::Text);
+    waitFor(client, *request);
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+    EXPECT_EQ(request->text(), "");
+    EXPECT_TRUE(server.paths().empty()); // no request went out over the refused connection
+    eng::Log::setEcho(true);
 }
 
 TEST(WebAddress, RelativeReferencesResolveAgainstTheFeedAndStayInsideAFeedFolder) {

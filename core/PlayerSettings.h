@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace eng {
+class KeyValueStore;
+class World;
+} // namespace eng
+
+// The player's own settings, kept as integers in the progress store beside the progress. They
+// are read with their own defaults (an absent volume is full, absent pausing is on), never
+// with the progress keys' 0.
+namespace player_settings {
+
+inline constexpr std::string_view MusicVolume = "MusicVolume";     // 0-100, default 100
+inline constexpr std::string_view EffectsVolume = "EffectsVolume"; // 0-100, default 100
+inline constexpr std::string_view Fullscreen = "Fullscreen";       // 1: fullscreen window
+// 1 (default): the game pauses and goes quiet while its window is in the background.
+inline constexpr std::string_view PauseOnFocusLoss = "PauseOnFocusLoss";
+
+inline constexpr int kMaxVolume = 100;
+
+// A volume as stored, brought into 0-100 (a damaged value must not blast or go negative).
+int volume(const eng::KeyValueStore& store, std::string_view key);
+bool fullscreen(const eng::KeyValueStore& store);
+bool pauseOnFocusLoss(const eng::KeyValueStore& store);
+
+// Hands the stored volumes to the world's sound system (at launch and after every change).
+void applyVolumes(eng::World& world);
+
+} // namespace player_settings

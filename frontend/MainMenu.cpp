@@ -1,0 +1,108 @@
+#include "frontend/MainMenu.h"
+
+#include "core/ProgressKeys.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/sound/SoundPlayer.h"
+#include "promo/LocalInterstitialCall.h"
+
+namespace {
+
+void setShown(const eng::ObjectRef& object, bool shown) {
+    if (eng::GameObject* o = object.get()) {
+        o->setActive(shown);
+    }
+}
+
+void quitApplication(eng::World& world) {
+    world.services().quitRequested = true;
+}
+
+} // namespace
+
+void MainMenu::start() {
+    world().time().timeScale = 1.0f;
+    eng::AdService& ads = *world().services().ads;
+    ads.showBanner();
+    if (isBackToMainMenu) {
+        ads.showInterstitial(1);
+    }
+    eng::KeyValueStore& store = world().store();
+    if (progress::read(store, progress::InitialState) == 0) {
+        progress::write(store, progress::CashPref, 200);
+        progress::write(store, progress::InitialState, 1);
+    }
+    exitActive = false;
+    if (auto* own = gameObject().getComponent<eng::SoundPlayer>()) {
+        audioSource = own;
+    }
+}
+
+void MainMenu::update() {
+    if (world().input().getKeyDown(eng::Key::Escape) && !exitActive) {
+        Exit();
+    }
+}
+
+void MainMenu::btn_play() {
+    playButtonSound();
+    isBackToMainMenu = true;
+    world().loadScene(world().currentSceneIndex() + 1);
+}
+
+void MainMenu::begin() {
+    playButtonSound();
+    world().loadScene("levelSelection");
+}
+
+void MainMenu::feedback() {
+    playButtonSound();
+    world().services().ads->openFeedback();
+}
+
+void MainMenu::rate_us() {
+    playButtonSound();
+    world().services().ads->openRateApp();
+}
+
+void MainMenu::more_apps() {
+    playButtonSound();
+    LocalInterstitialCall::CallMoreApps(world());
+}
+
+void MainMenu::btn_yes() {
+    playButtonSound();
+    quitApplication(world());
+}
+
+void MainMenu::btn_no() {
+    playButtonSound();
+    exitActive = false;
+    setShown(exitBtn, true);
+    setShown(exitDialogue, false);
+    setShown(play, true);
+    setShown(feedback_btn, true);
+    setShown(moreapps, true);
+}
+
+void MainMenu::QuitGame() {
+    eng::logInfo("Exit Clicked");
+    quitApplication(world());
+}
+
+void MainMenu::Exit() {
+    world().services().ads->showInterstitial(0);
+    LocalInterstitialCall::CallExitAd();
+    exitActive = true;
+}
+
+void MainMenu::playButtonSound() {
+    if (eng::SoundPlayer* player = audioSource.get()) {
+        player->playOnce(buttonSound);
+    }
+}
+
+void MainMenu::inspect(eng::Inspector& out) const {
+    out.field("exitActive", exitActive);
+    out.field("isBackToMainMenu", isBackToMainMenu);
+}

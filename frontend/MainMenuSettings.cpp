@@ -1,0 +1,106 @@
+#include "frontend/MainMenuSettings.h"
+
+#include "core/PlayerSettings.h"
+#include "platform/World.h"
+#include "platform/sound/SoundPlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* onOff(bool on) {
+    return on ? "On" : "Off";
+}
+
+} // namespace
+
+void MainMenuSettings::start() {
+    if (auto* own = gameObject().getComponent<eng::SoundPlayer>()) {
+        audioSource = own;
+    }
+    showValues();
+}
+
+void MainMenuSettings::OpenSettings() {
+    playButtonSound();
+    if (eng::GameObject* panel = settingsPanel.get()) {
+        panel->setActive(true);
+    }
+    showValues();
+}
+
+void MainMenuSettings::CloseSettings() {
+    playButtonSound();
+    if (eng::GameObject* panel = settingsPanel.get()) {
+        panel->setActive(false);
+    }
+}
+
+void MainMenuSettings::MusicVolumeDown() {
+    changeVolume(player_settings::MusicVolume, -kVolumeStep);
+}
+void MainMenuSettings::MusicVolumeUp() {
+    changeVolume(player_settings::MusicVolume, kVolumeStep);
+}
+void MainMenuSettings::EffectsVolumeDown() {
+    changeVolume(player_settings::EffectsVolume, -kVolumeStep);
+}
+void MainMenuSettings::EffectsVolumeUp() {
+    changeVolume(player_settings::EffectsVolume, kVolumeStep);
+}
+
+void MainMenuSettings::ToggleFullscreen() {
+    toggle(player_settings::Fullscreen, player_settings::fullscreen(world().store()));
+}
+
+void MainMenuSettings::TogglePauseOnFocusLoss() {
+    toggle(player_settings::PauseOnFocusLoss, player_settings::pauseOnFocusLoss(world().store()));
+}
+
+void MainMenuSettings::changeVolume(std::string_view key, int step) {
+    eng::KeyValueStore& store = world().store();
+    const int now = player_settings::volume(store, key);
+    store.setInt(key, std::clamp(now + step, 0, player_settings::kMaxVolume));
+    player_settings::applyVolumes(world());
+    // After the change, so the click is heard at the new effects volume.
+    playButtonSound();
+    showValues();
+}
+
+void MainMenuSettings::toggle(std::string_view key, bool now) {
+    playButtonSound();
+    world().store().setInt(key, now ? 0 : 1);
+    showValues();
+}
+
+void MainMenuSettings::showValues() {
+    const eng::KeyValueStore& store = world().store();
+    if (eng::Text* t = musicText.get()) {
+        t->text = std::to_string(player_settings::volume(store, player_settings::MusicVolume));
+    }
+    if (eng::Text* t = effectsText.get()) {
+        t->text = std::to_string(player_settings::volume(store, player_settings::EffectsVolume));
+    }
+    if (eng::Text* t = fullscreenText.get()) {
+        t->text = onOff(player_settings::fullscreen(store));
+    }
+    if (eng::Text* t = pauseText.get()) {
+        t->text = onOff(player_settings::pauseOnFocusLoss(store));
+    }
+}
+
+void MainMenuSettings::playButtonSound() {
+    if (eng::SoundPlayer* player = audioSource.get()) {
+        player->playOnce(buttonSound);
+    }
+}
+
+void MainMenuSettings::inspect(eng::Inspector& out) const {
+    const eng::KeyValueStore& store = world().store();
+    out.field("musicVolume",
+              static_cast<double>(player_settings::volume(store, player_settings::MusicVolume)));
+    out.field("effectsVolume",
+              static_cast<double>(player_settings::volume(store, player_settings::EffectsVolume)));
+    out.field("fullscreen", player_settings::fullscreen(store));
+    out.field("pauseOnFocusLoss", player_settings::pauseOnFocusLoss(store));
+}

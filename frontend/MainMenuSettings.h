@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+class SoundPlayer;
+}
+
+// The menu's settings panel: music and effects volume in steps of 10 (0-100), fullscreen,
+// and pausing while the window is in the background. Each change is stored at once as an
+// integer in the progress store (see core/PlayerSettings.h) and takes effect at once; the
+// window reads fullscreen and pausing from there.
+//   start()   shows the stored values; the sound source from its own object.
+class MainMenuSettings : public eng::Component {
+public:
+    static constexpr int kVolumeStep = 10;
+
+    eng::ObjectRef settingsPanel;
+    eng::Ref<eng::Text> musicText, effectsText, fullscreenText, pauseText;
+    std::string buttonSound = "button";
+    eng::Ref<eng::SoundPlayer> audioSource;
+
+    void start() override;
+    void inspect(eng::Inspector& out) const override;
+
+    void OpenSettings();
+    void CloseSettings();
+    void MusicVolumeDown();
+    void MusicVolumeUp();
+    void EffectsVolumeDown();
+    void EffectsVolumeUp();
+    void ToggleFullscreen();
+    void TogglePauseOnFocusLoss();
+
+private:
+    void changeVolume(std::string_view key, int step);
+    void toggle(std::string_view key, bool now);
+    void showValues();
+    void playButtonSound();
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// A front-end component without behaviour.
+class VideoPlay : public eng::Component {};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "promo/Picture.h"
+
+#include <functional>
+#include <string>
+
+// What the strip's and the panels' binding steps do to a game's button.
+namespace promo_button {
+
+// A copy of the template under `parent`, for entry i: named after the template with i + 1,
+// so a script can press it. Null (logged) when the scene set no template.
+eng::GameObject* copyTemplate(eng::World& world, const eng::Template& prefab,
+                              eng::GameObject* parent, int i, const char* owner);
+// Shows the picture on the button's image: by its stored file, or, when no file holds it,
+// from memory under a name of its own.
+void showPicture(eng::GameObject& button, const Picture& picture);
+// Sets the text of the button's first child text element to "".
+void clearCaption(eng::GameObject& button);
+// Adds a press action that logs the link that `link` gives at the press and opens it.
+void opensLink(eng::GameObject& button, std::function<std::string()> link);
+// Logs the address and opens it with the platform's address opener.
+void openLink(eng::World& world, const std::string& address);
+
+} // namespace promo_button

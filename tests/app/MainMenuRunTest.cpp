@@ -1,0 +1,141 @@
+#include "tests/app/HeadlessRunFixture.h"
+#include "tests/platform/web/LoopbackServer.h"
+
+#include <algorithm>
+
+namespace {
+
+bool hasLine(const nlohmann::json& dump, const std::string& line) {
+    for (const auto& l : dump["log"]) {
+        if (l == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The game as a player meets it, with no network: the bundled feed fills the menu.
+class MainMenuRun : public HeadlessRun {
+protected:
+    static bool shown(const nlohmann::json& dump, const std::string& name) {
+        const nlohmann::json* o = object(dump, name);
+        return o && (*o)["active"] == true;
+    }
+};
+
+TEST_F(MainMenuRun, OpensOnTheMenuWhoseStripFillsFromTheBundledFeedAndScrolls) {
+    const RunResult r = run("--frames 200 --dump-state " + (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json dump = read(dir / "out.json");
+    EXPECT_EQ(dump["scene"]["name"], "main");
+    EXPECT_FALSE(shown(dump, "loadingPanel"));
+    EXPECT_TRUE(shown(dump, "AdIconPanel"));
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(shown(dump, "AdIcon" + std::to_string(i))) << i;
+    }
+    EXPECT_GT((*object(dump, "AdIcons"))["horizontalScrollbar"].get<double>(), 0.05);
+    EXPECT_EQ(dump["prefs"]["CashPref"], 200);
+    EXPECT_TRUE(hasLine(dump, "ad: show banner"));
+    EXPECT_TRUE(shown(dump, "gameTitle"));
+    EXPECT_TRUE(shown(dump, "menuRobot"));
+}
+
+TEST_F(MainMenuRun, TheSameMenuFillsOverHttpWhenTheSettingsNameAServer) {
+    // The bundled feed and its pictures, served as a maker's server would.
+    LoopbackServer server([](httplib::Server& s, const std::atomic<bool>&) {
+        s.Get(R"(/(.*))", [](const httplib::Request& q, httplib::Response& a) {
+            const fs::path file = fs::path(KOLVARAN_SOURCE_DIR) / "assets" / "feed" /
+                                  fs::path(q.path).relative_path();
+            std::ifstream in(file, std::ios::binary);
+            if (!in || q.path.find("..") != std::string::npos) {
+                a.status = 404;
+                return;
+            }
+            a.set_content(std::string(std::istreambuf_iterator<char>(in), {}),
+                          "application/octet-stream");
+        });
+    });
+    const RunResult r = run("--frames 200 --setting feedUrl=" + server.url("/games.json") +
+                            " --setting exitFeedUrl=" + server.url("/exit.json") +
+                            " --dump-state " + (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json dump = read(dir / "out.json");
+    EXPECT_TRUE(shown(dump, "AdIcon6"));
+    EXPECT_GT((*object(dump, "AdIcons"))["horizontalScrollbar"].get<double>(), 0.0);
+    EXPECT_EQ((*object(dump, "LocalInterstitial"))["exitInterstitialinitialized"], true);
+    const auto paths = server.paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/games.json"), 2); // strip and panel
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/pictures/skycourier.png"), paths.end());
+}
+
+TEST_F(MainMenuRun, MoreGamesAndTheBackKeyShowTheExitPanelWhoseExitQuits) {
+    const fs::path script = write("menu.txt", "at 120 click AdIcon2\n"
+                                              "at 121 click more_apps\n"
+                                              "at 122 dump " +
+                                                  (dir / "more.json").string() +
+                                                  "\n"
+                                                  "at 123 click No\n"
+                                                  "at 124 key down Escape\n"
+                                                  "at 125 key up Escape\n"
+                                                  "at 126 dump " +
+                                                  (dir / "exit.json").string() +
+                                                  "\n"
+                                                  "at 127 click exit\n");
+    const RunResult r =
+        run("--script " + script.string() + " --dump-state " + (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json more = read(dir / "more.json");
+    EXPECT_TRUE(shown(more, "MoreAppsCanvas"));
+    EXPECT_TRUE(shown(more, "ExitPanelBtns1"));
+    EXPECT_FALSE(shown(more, "exit"));
+    EXPECT_TRUE(shown(more, "No"));
+    EXPECT_TRUE(hasLine(more, "open url: market://details?id=com.velmoraworks.harbortanks"));
+
+    const nlohmann::json exit = read(dir / "exit.json");
+    EXPECT_TRUE(shown(exit, "exit"));
+    EXPECT_FALSE(shown(exit, "MoreApps"));
+    EXPECT_TRUE(hasLine(exit, "ad: interstitial 0"));
+
+    const nlohmann::json out = read(dir / "out.json");
+    EXPECT_TRUE(hasLine(out, "Exit Clicked"));
+    EXPECT_EQ(out["frame"], 128); // the run ended with the frame of the press
+}
+
+TEST_F(MainMenuRun, TheMenuLeadsOnToTheRobotScreen) {
+    const fs::path script = write("play.txt", "at 100 click btn_play\n");
+    const RunResult r = run("--frames 103 --script " + script.string() + " --dump-state " +
+                            (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json out = read(dir / "out.json");
+    EXPECT_EQ(out["scene"]["name"], "PlayerSelection");
+    EXPECT_EQ(out["state"]["isBackToMainMenu"], true);
+    EXPECT_TRUE(shown(out, "LocalInterstitial")); // the panels' object lives on
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeadlessRun, TheLevelsPauseDialogOpensTheMakersPagesAndItsSuccessDialogCanShare) {
+    const fs::path script = write("pause.txt", "at 5 click btn_Play\n"
+                                               "at 10 key down Escape\n"
+                                               "at 11 key up Escape\n"
+                                               "at 13 click facebook_page\n"
+                                               "at 14 click youtube_channel\n");
+    const RunResult r = run("--scene levels --set LevelSelect=1 --frames 16 --script " +
+                            script.string() + " --dump-state " + (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json out = read(dir / "out.json");
+    std::vector<std::string> opened;
+    for (const auto& l : out["log"]) {
+        if (l.get<std::string>().starts_with("open url: ")) {
+            opened.push_back(l);
+        }
+    }
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"open url: https://www.facebook.com/kolvaran.game",
+                                        "open url: https://www.youtube.com/@kolvaran.game"}));
+    EXPECT_NE(object(out, "ShareScoreOnFB"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "frontend/MainMenuSettings.h"
+#include "core/PlayerSettings.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+class SettingsPanel : public FrontendTest {
+protected:
+    SettingsPanel() {
+        eng::World::BuildScope scope(world);
+        eng::GameObject* menu = world.createObject("MainMenu");
+        menu->addComponent<eng::SoundPlayer>();
+        panel = menu->addComponent<MainMenuSettings>();
+        panel->settingsPanel = world.createObject("settingsPanel");
+        panel->musicText = world.createObject("musicText")->addComponent<eng::Text>();
+        panel->pauseText = world.createObject("pauseText")->addComponent<eng::Text>();
+    }
+    int stored(std::string_view key) const { return world.store().getInt(key, -1); }
+    MainMenuSettings* panel = nullptr;
+};
+
+TEST_F(SettingsPanel, VolumesStepByTenWithinTheRangeAndAreStoredAsIntegers) {
+    setPref(player_settings::EffectsVolume, 250); // a damaged value reads as full
+    frames(1);
+    EXPECT_EQ(panel->musicText->text, "100");
+    panel->MusicVolumeUp();
+    EXPECT_EQ(stored(player_settings::MusicVolume), 100);
+    for (int i = 0; i < 12; ++i) {
+        panel->MusicVolumeDown();
+    }
+    EXPECT_EQ(stored(player_settings::MusicVolume), 0);
+    EXPECT_EQ(panel->musicText->text, "0");
+    panel->EffectsVolumeDown();
+    EXPECT_EQ(stored(player_settings::EffectsVolume), 90);
+    EXPECT_EQ(clicks(), 14);
+}
+
+TEST_F(SettingsPanel, TogglesFlipTheStoredSwitchesFromTheirDefaults) {
+    frames(1);
+    EXPECT_EQ(panel->pauseText->text, "On"); // absent: pausing is on
+    panel->TogglePauseOnFocusLoss();
+    EXPECT_EQ(stored(player_settings::PauseOnFocusLoss), 0);
+    EXPECT_EQ(panel->pauseText->text, "Off");
+    panel->ToggleFullscreen();
+    panel->ToggleFullscreen();
+    EXPECT_EQ(stored(player_settings::Fullscreen), 0);
+    panel->OpenSettings();
+    EXPECT_TRUE(panel->settingsPanel->activeSelf());
+    panel->CloseSettings();
+    EXPECT_FALSE(panel->settingsPanel->activeSelf());
+}
+
+} // namespace
