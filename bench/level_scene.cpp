@@ -1,34 +1,15 @@
 // The level scene in a headless world with the game's full engine: how long the scene takes
 // to load (city, colliders, navigation mesh from its cache, HUD) and what one frame costs
 // with the player walking.
-#include "app/EngineSystems.h"
-#include "core/SharedState.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "bench/LevelWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
-#include "scenes/SceneList.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
-
-struct LevelWorld {
-    LevelWorld() {
-        eng::Log::setEcho(false);
-        world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
-        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
-        world.services().headless = true;
-        addEngineSystems(world, /*headless=*/true);
-        world.setSceneTable(gameScenes());
-        LevelSelectionShared::LevelSelect = 5;
-        world.loadSceneNow(world.sceneIndex("levels")); // builds the navigation cache once
-    }
-    eng::World world;
-};
 
 void LevelSceneLoad(benchmark::State& state) {
     LevelWorld level;

@@ -20,6 +20,7 @@ const std::vector<Field>& fields() {
         {"targetCount", "GamePlay", &GamePlayShared::targetCount},
         {"playerDead", "HealthManager", &HealthManagerShared::playerDead},
         {"hittingEnemy", "HitCheck", &HitCheckShared::hittingEnemy},
+        {"canMove", "NavMeshMovement", &NavMeshMovementShared::canMove},
         {"transformationMode", "RobotTransformation",
          &RobotTransformationShared::transformationMode},
         {"isTransformed", "RobotTransformation", &RobotTransformationShared::isTransformed},

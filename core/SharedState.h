@@ -44,6 +44,10 @@ struct HitCheckShared {
     static inline bool hittingEnemy = false;
 };
 
+struct NavMeshMovementShared {
+    static inline bool canMove = false; // one switch for every patrol's destination updates
+};
+
 struct RobotTransformationShared {
     static inline std::string transformationMode; // "bike", "car", "heli"; empty until chosen
     static inline bool isTransformed = false;

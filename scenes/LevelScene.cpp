@@ -17,6 +17,7 @@
 #include "player/CameraFollow.h"
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
+#include "scenes/LevelCombat.h"
 #include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
@@ -294,4 +295,5 @@ void buildLevelScene(eng::World& world) {
     buildFormControls(world, *setup, forms);
     buildDialogs(world, setup, canvas);
     addLevelShareButtons(world, *camera, *canvas);
+    buildLevelCombat(world, *setup, city);
 }

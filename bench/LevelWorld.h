@@ -1,0 +1,24 @@
+#pragma once
+
+// The level scene in a headless world with the game's full engine, for the benchmarks.
+#include "app/EngineSystems.h"
+#include "core/SharedState.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "scenes/SceneList.h"
+
+#include <filesystem>
+
+struct LevelWorld {
+    explicit LevelWorld(int levelSelect = 5) {
+        eng::Log::setEcho(false);
+        world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
+        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
+        world.services().headless = true;
+        addEngineSystems(world, /*headless=*/true);
+        world.setSceneTable(gameScenes());
+        LevelSelectionShared::LevelSelect = levelSelect;
+        world.loadSceneNow(world.sceneIndex("levels")); // builds the navigation cache once
+    }
+    eng::World world;
+};

@@ -1,0 +1,122 @@
+#include "combat/BulletScript.h"
+
+#include "combat/CarDestruction.h"
+#include "level/HealthManager.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sound/SoundPlayer.h"
+#include "player/RobotPlay.h"
+
+float BulletScript::playerDamageOnLevel(int levelSelect, float templateValue) {
+    if (levelSelect >= 6 && levelSelect <= 10) {
+        return 6.0f;
+    }
+    if (levelSelect >= 11 && levelSelect <= 15) {
+        return 8.0f;
+    }
+    return templateValue;
+}
+
+void BulletScript::start() {
+    palyerDamage = playerDamageOnLevel(LevelSelectionShared::LevelSelect, palyerDamage);
+}
+
+std::string BulletScript::shooterTag() const {
+    // A shooter that has been removed has no tag: the shot then harms both sides.
+    const eng::GameObject* source = fireSource.get();
+    return source ? source->tag() : std::string();
+}
+
+void BulletScript::update() {
+    const eng::GameObject* source = fireSource.get();
+    eng::logInfo("Hit Source: " + (source ? source->name() : std::string()));
+    if (fireHit) {
+        return;
+    }
+    const auto hit = eng::PhysicsWorld::of(world()).raycast(
+        transform().position(), transform().forward(), kProbeLength, eng::QueryTriggers::Hit);
+    if (!hit || !hit->object) {
+        return;
+    }
+    eng::GameObject& target = *hit->object;
+    fireHit = true;
+    hitEffect(target.transform().position(), target.transform().rotation(), 0.0f);
+    hitEffect(hit->point, eng::kIdentity, kContactEffectSeconds);
+    applyDamage(target, Found::byProbe);
+    wreckCar(target);
+    world().destroy(&gameObject());
+}
+
+void BulletScript::onContact(const eng::Contact& contact) {
+    eng::GameObject* target = contact.other.get();
+    if (fireHit || !target) {
+        return;
+    }
+    fireHit = true;
+    hitEffect(contact.point, eng::kIdentity, kContactEffectSeconds);
+    applyDamage(*target, Found::byContact);
+    world().destroy(&gameObject());
+    wreckCar(*target);
+}
+
+void BulletScript::hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter) {
+    if (auto* sound = gameObject().getComponent<eng::SoundPlayer>()) {
+        sound->playOnce("hit"); // a one-shot outlives the shot's removal
+    }
+    if (!hitExplosionPrefab) {
+        return;
+    }
+    eng::GameObject* effect = world().instantiate(hitExplosionPrefab, position, rotation);
+    if (effect && removeAfter > 0.0f) {
+        world().destroy(effect, removeAfter);
+    }
+}
+
+void BulletScript::applyDamage(eng::GameObject& target, Found how) {
+    const std::string source = shooterTag();
+    const bool probe = how == Found::byProbe;
+    if (target.compareTag("Player") && source != "Player") {
+        if (probe) {
+            eng::logInfo("Hitting Itself");
+        }
+        world().sendMessage(target, "ApplyDamage", palyerDamage);
+        if (!probe) {
+            return;
+        }
+        if (target.name() == "PlayerRobot") {
+            if (auto* animator = target.getComponent<eng::Animator>()) {
+                animator->setBool("isHit", true);
+            }
+            if (auto* weapon = target.getComponent<RobotPlay>()) {
+                weapon->isHit = true;
+            }
+        } else if (target.name() == "RobotHeli") {
+            if (auto* health = target.getComponent<HealthManager>()) {
+                health->VehicleReset();
+            }
+        }
+    } else if (target.compareTag("EnemyRobot") && source != "EnemyRobot") {
+        world().sendMessage(target, "ApplyDamage", enemyDamage);
+    }
+}
+
+void BulletScript::wreckCar(eng::GameObject& target) {
+    if (!target.compareTag("EnemyCar")) {
+        return;
+    }
+    auto* car = target.getComponent<CarDestruction>();
+    if (car && !car->isDestroyed) {
+        car->Destroy(gameObject());
+    }
+}
+
+void BulletScript::inspect(eng::Inspector& out) const {
+    const eng::GameObject* source = fireSource.get();
+    out.field("fireSource", source ? std::string_view(source->name()) : std::string_view());
+    out.field("fireHit", fireHit);
+    out.field("palyerDamage", static_cast<double>(palyerDamage));
+    out.field("enemyDamage", static_cast<double>(enemyDamage));
+}

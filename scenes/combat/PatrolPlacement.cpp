@@ -1,0 +1,50 @@
+#include "scenes/combat/PatrolPlacement.h"
+
+#include "combat/NavMeshMovement.h"
+#include "core/SharedState.h"
+#include "level/GameSetup.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+#include <cmath>
+
+int PatrolPlacement::spawnIndex(int levelSelect) {
+    if (levelSelect < 1 || levelSelect > 20) {
+        return -1;
+    }
+    return (levelSelect - 1) % 5;
+}
+
+void PatrolPlacement::awake() {
+    GameSetup* controller = setup.get();
+    eng::GameObject* group = routes.get();
+    const int index = spawnIndex(LevelSelectionShared::LevelSelect);
+    if (!controller || !group || index < 0 ||
+        index >= static_cast<int>(controller->PlayerSpawnPoints.size())) {
+        return; // the routes stay where the scene built them
+    }
+    eng::GameObject* spawn = controller->PlayerSpawnPoints[static_cast<std::size_t>(index)].get();
+    if (!spawn) {
+        return;
+    }
+    const float heading = spawn->transform().eulerAngles().y;
+    const float onGrid = std::round(heading / 90.0f) * 90.0f;
+    group->transform().setPositionAndRotation(spawn->transform().position(),
+                                              eng::fromEuler({0.0f, onGrid, 0.0f}));
+    for (const eng::ObjectRef& moverRef : movers) {
+        if (eng::GameObject* mover = moverRef.get()) {
+            placeOnRoute(*mover);
+        }
+    }
+}
+
+void PatrolPlacement::placeOnRoute(eng::GameObject& mover) {
+    auto* patrol = mover.getComponent<NavMeshMovement>();
+    eng::GameObject* route = patrol ? patrol->MovingPoints.get() : nullptr;
+    if (!route || route->childCount() < 2) {
+        return;
+    }
+    const eng::Vec3 first = route->child(0)->transform().position();
+    const eng::Vec3 second = route->child(1)->transform().position();
+    mover.transform().setPositionAndRotation(first, eng::lookRotation(second - first));
+}

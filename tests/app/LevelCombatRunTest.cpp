@@ -1,0 +1,95 @@
+// The level's combat in the real level scene, run headless: patrols, the fire button, a shot
+// into the car ahead of the player, its fire, explosion and removal.
+#include "tests/app/HeadlessRunFixture.h"
+
+#include <cmath>
+
+namespace {
+
+using LevelCombat = HeadlessRun;
+
+double moved(const nlohmann::json& before, const nlohmann::json& after) {
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        sum += std::abs(after[k].get<double>() - before[k].get<double>());
+    }
+    return sum;
+}
+
+TEST_F(LevelCombat, PatrolsDriveAndAShotCarAheadBurnsExplodesAndGoes) {
+    const fs::path early = dir / "early.json", flying1 = dir / "flying1.json",
+                   flying2 = dir / "flying2.json", burning = dir / "burning.json",
+                   end = dir / "end.json";
+    // One frame per 0.02 s physics step: a shot at FireSpeed 5000 moves 2 units a frame.
+    const fs::path script = write("fire.txt", "at 2 click btn_Play\n"
+                                              "at 5 dump " +
+                                                  early.string() +
+                                                  "\n"
+                                                  "at 10 click FireAction\n"
+                                                  "at 32 dump " +
+                                                  flying1.string() +
+                                                  "\n"
+                                                  "at 34 dump " +
+                                                  flying2.string() +
+                                                  "\n"
+                                                  "at 250 dump " +
+                                                  burning.string() + "\n");
+    const RunResult r = run("--scene levels --set LevelSelect=4 --pref TankSelected=1 --dt 0.02 "
+                            "--frames 700 --script " +
+                            script.string() + " --dump-state " + end.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json e = read(early), f1 = read(flying1), f2 = read(flying2), b = read(burning),
+                         last = read(end);
+
+    for (const char* name : {"enemyRobots1", "enemyRobots4", "EnemyCar2", "EnemyCar4"}) {
+        EXPECT_GT(moved((*object(e, name))["position"], (*object(b, name))["position"]), 5.0)
+            << name << " patrols";
+    }
+    EXPECT_FALSE((*object(b, "enemyRobots5"))["active"].get<bool>()) << "level 4 has four";
+
+    const nlohmann::json* shot1 = object(f1, "Shot");
+    const nlohmann::json* shot2 = object(f2, "Shot");
+    ASSERT_NE(shot1, nullptr);
+    ASSERT_NE(shot2, nullptr);
+    EXPECT_EQ((*shot1)["fireSource"], "PlayerRobot");
+    EXPECT_NEAR(moved((*shot1)["position"], (*shot2)["position"]), 4.0, 0.01);
+
+    const nlohmann::json* car = object(b, "EnemyCar1");
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE((*car)["isDestroyed"].get<bool>());
+    EXPECT_NE(object(b, "carFire"), nullptr);
+    EXPECT_NE(object(b, "carExplosion"), nullptr);
+    EXPECT_EQ(object(last, "EnemyCar1"), nullptr) << "removed 8 s after the hit";
+    EXPECT_EQ(last["state"]["targetCount"], 0) << "a car is no level target";
+}
+
+} // namespace
+
+namespace {
+
+// Each level's patrols are laid round its own spawn point, turned with its heading: the first
+// car waits 20 units up the street the player faces.
+TEST_F(LevelCombat, PatrolsGoWithTheSpawnPointOfTheLevel) {
+    for (const auto& [level, spawn] :
+         {std::pair{2, "PlayerSpawnPoints2"}, std::pair{19, "PlayerSpawnPoints4"}}) {
+        const fs::path dump = dir / "d.json";
+        const RunResult r = run("--scene levels --set LevelSelect=" + std::to_string(level) +
+                                " --frames 1 --dump-state " + dump.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
+        const auto& at = (*object(d, spawn))["position"];
+        const double heading = (*object(d, spawn))["euler"][1].get<double>() * M_PI / 180.0;
+        const auto& car = (*object(d, "EnemyCar1"))["position"];
+        EXPECT_NEAR(car[0].get<double>(), at[0].get<double>() + 20.0 * std::sin(heading), 0.5)
+            << level;
+        EXPECT_NEAR(car[2].get<double>(), at[2].get<double>() + 20.0 * std::cos(heading), 0.5)
+            << level;
+        const auto& enemy = (*object(d, "enemyRobots1"))["position"];
+        EXPECT_NEAR(std::hypot(enemy[0].get<double>() - at[0].get<double>(),
+                               enemy[2].get<double>() - at[2].get<double>()),
+                    std::hypot(25.0, 50.0), 0.5)
+            << level;
+    }
+}
+
+} // namespace
