@@ -11,8 +11,8 @@
 #include "promo/JSON_D.h"
 #include "promo/imageScroller.h"
 #include "scenes/CityScene.h"
-#include "scenes/MenuTurntable.h"
 #include "scenes/PromoPanels.h"
+#include "scenes/Turntable.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotLook.h"
 #include "scenes/robot/RobotModel.h"
@@ -40,7 +40,7 @@ void buildStage(eng::World& world) {
     robot->transform().setEulerAngles({0.0f, 200.0f, 0.0f});
     buildRobotModel(world, *robot, playerRobotLook(PlayerSelectionShared::SelectCount));
     robot_rig::addAnimation(*robot)->defaultClip = "idle";
-    robot->addComponent<MenuTurntable>();
+    robot->addComponent<Turntable>()->degreesPerSecond = 18.0f;
 
     eng::GameObject* camera = world.createObject("MainCamera");
     camera->setTag("MainCamera");
