@@ -24,8 +24,9 @@ struct CombatWorld {
         world.runFrame(kFrame);
         world.find("btn_Play")->getComponent<eng::Button>()->press();
         eng::GameObject* robot = world.find("PlayerRobot");
-        // Along the street, where the shots fly far before a wall stops them.
-        robot->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+        // Along the street and a little up, where the shots fly far before a wall stops them
+        // and pass over the cars, which go on driving.
+        robot->transform().setEulerAngles({-12.0f, 0.0f, 0.0f});
         weapon = robot->getComponent<RobotPlay>();
         for (int k = 0; k < 6 * 60; ++k) {
             frame();
@@ -50,11 +51,17 @@ struct CombatWorld {
 void CombatFrame(benchmark::State& state) {
     CombatWorld level;
     double shots = 0.0;
+    int samples = 0;
     for (auto _ : state) {
         level.frame();
-        shots += level.shotsInTheAir();
+        if (level.frames % 30 == 0) { // counting walks every object: not part of a frame
+            state.PauseTiming();
+            shots += level.shotsInTheAir();
+            ++samples;
+            state.ResumeTiming();
+        }
     }
-    state.counters["shots"] = shots / double(state.iterations());
+    state.counters["shots"] = samples ? shots / samples : 0.0;
     state.counters["cars"] = double(level.world.findObjectsWithTag("EnemyCar").size());
 }
 BENCHMARK(CombatFrame)->Unit(benchmark::kMicrosecond);

@@ -152,12 +152,17 @@ RobotPlay* arm(eng::World& world, eng::GameObject& form, RobotPlay::FormKind kin
     return weapon;
 }
 
+// Shots of one volley leave side by side; touching, they would hit each other at once.
+float shotSpacing(float shotRadius) {
+    return 2.0f * shotRadius + 0.3f;
+}
+
 void armForms(eng::World& world, GameSetup& setup) {
     if (eng::GameObject* robot = setup.player.get()) {
         const Gun& gun = gunFor(progress::read(world.store(), progress::TankSelected));
-        RobotPlay* weapon =
-            arm(world, *robot, RobotPlay::FormKind::robot, combat_looks::playerShot(gun),
-                gun.FireSpeed, gun.muzzles, 1.3f, 0.35f, setup.robotControls.get());
+        RobotPlay* weapon = arm(world, *robot, RobotPlay::FormKind::robot,
+                                combat_looks::playerShot(gun), gun.FireSpeed, gun.muzzles, 1.3f,
+                                shotSpacing(gun.shotRadius), setup.robotControls.get());
         weapon->joyStick = anywhere(world, "LeftJoyStick");
     }
     struct Vehicle {

@@ -1,10 +1,8 @@
 #include "scenes/Turntable.h"
 
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/World.h"
 
 void Turntable::update() {
-    eng::Vec3 angles = transform().eulerAngles();
-    angles.y += degreesPerSecond * time().deltaTime;
-    transform().setEulerAngles(angles);
+    gameObject().transform().rotate({0.0f, degreesPerSecond * world().time().deltaTime, 0.0f},
+                                    eng::Space::World);
 }

@@ -93,3 +93,71 @@ TEST_F(LevelCombat, PatrolsGoWithTheSpawnPointOfTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// The gun chosen on the gun screen is the robot's: its speed, and one shot per muzzle, all in
+// the air together (shots of one volley never meet each other).
+TEST_F(LevelCombat, TheChosenGunFiresItsShots) {
+    const struct {
+        int tank, fireSpeed, shots;
+    } guns[] = {{0, 4000, 1}, {1, 5000, 1}, {2, 5000, 2}, {3, 6000, 2}, {4, 7000, 3}};
+    for (const auto& gun : guns) {
+        const fs::path dump = dir / "d.json";
+        const fs::path script = write("fire.txt", "at 2 click btn_Play\n"
+                                                  "at 10 click FireAction\n"
+                                                  "at 33 dump " +
+                                                      dump.string() + "\n");
+        const RunResult r =
+            run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 34 --pref TankSelected=" +
+                std::to_string(gun.tank) + " --script " + script.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
+        EXPECT_EQ((*object(d, "PlayerRobot"))["FireSpeed"], gun.fireSpeed) << gun.tank;
+        int shots = 0;
+        for (const auto& o : d["objects"]) {
+            if (o["tag"] == "Bullet") {
+                ++shots;
+                EXPECT_EQ(o["fireSource"], "PlayerRobot");
+            }
+        }
+        EXPECT_EQ(shots, gun.shots) << "TankSelected " << gun.tank;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each vehicle form fires from its own control set, at once, one volley per tenth of a second.
+TEST_F(LevelCombat, VehicleFormsFireFromTheirOwnFireButton) {
+    for (const auto& [button, form, muzzles] : {std::tuple{"Transformation_bike", "PlayerBike", 1},
+                                                std::tuple{"Transformation_car", "Player", 2}}) {
+        const fs::path dump = dir / "d.json";
+        // 5 s of transformation at 50 frames a second, then two presses 0.04 s apart.
+        const fs::path script = write("fire.txt", std::string("at 2 click btn_Play\n"
+                                                              "at 4 click ") +
+                                                      button +
+                                                      "\n"
+                                                      "at 270 click FireAction\n"
+                                                      "at 272 click FireAction\n"
+                                                      "at 274 dump " +
+                                                      dump.string() + "\n");
+        const RunResult r = run("--scene levels --set LevelSelect=3 --dt 0.02 --frames 275 "
+                                "--script " +
+                                script.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
+        ASSERT_TRUE((*object(d, form))["active"].get<bool>()) << form;
+        int shots = 0;
+        for (const auto& o : d["objects"]) {
+            if (o["tag"] == "Bullet") {
+                ++shots;
+                EXPECT_EQ(o["fireSource"], form);
+            }
+        }
+        EXPECT_EQ(shots, muzzles) << form << ": the second press came before the re-arm";
+    }
+}
+
+} // namespace

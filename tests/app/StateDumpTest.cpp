@@ -13,6 +13,9 @@
 #include "tests/app/HeadlessRunFixture.h"
 #include "tests/platform/WorldFixture.h"
 
+#include <cctype>
+#include <map>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -231,6 +234,59 @@ TEST_F(DumpRun, TextThatIsNotUtf8NeverBreaksTheDump) {
         run("--frames 1 --scene levels --dump-state " + (dir / "again.json").string());
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_EQ(read(dir / "again.json")["scene"]["name"], "levels");
+}
+
+// The table in docs/headless.md lists every field a component of any scene writes.
+TEST_F(DumpRun, EveryComponentFieldOfEverySceneIsInTheDocsTable) {
+    std::map<std::string, std::string> documented; // class -> its row's field cell
+    std::ifstream doc(fs::path(KOLVARAN_SOURCE_DIR) / "docs" / "headless.md");
+    bool inTable = false;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.starts_with("### ")) {
+            inTable = line == "### Component fields";
+        }
+        if (!inTable || !line.starts_with("| `")) {
+            continue;
+        }
+        const std::size_t bar = line.find(" | ", 2);
+        const std::string classes = line.substr(2, bar - 2), fields = line.substr(bar);
+        for (std::size_t at = classes.find('`'); at != std::string::npos;) {
+            const std::size_t end = classes.find('`', at + 1);
+            documented[classes.substr(at + 1, end - at - 1)] = fields;
+            at = classes.find('`', end + 1);
+        }
+    }
+    ASSERT_TRUE(documented.count("HealthManager")) << "the table was not found";
+    std::set<std::string> missing;
+    for (int scene = 0;; ++scene) {
+        const RunResult r = run("--frames 2 --scene " + std::to_string(scene) + " --dump-state " +
+                                (dir / "scene.json").string());
+        if (r.exitCode == 2) {
+            ASSERT_GT(scene, 5) << r.output;
+            break;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json dump = read(dir / "scene.json");
+        for (const auto& o : dump["objects"]) {
+            for (const auto& [key, value] : o.items()) {
+                const std::size_t dot = key.find('.');
+                if (dot == std::string::npos) {
+                    continue;
+                }
+                std::string component = key.substr(0, dot);
+                while (!documented.count(component) && std::isdigit(component.back())) {
+                    component.pop_back(); // SoundPlayer2
+                }
+                const std::string& row = documented[component];
+                if (row.find("every parameter") == std::string::npos &&
+                    row.find("`" + key.substr(dot + 1) + "`") == std::string::npos) {
+                    missing.insert(key);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "add to the table of docs/headless.md: "
+                                 << ::testing::PrintToString(missing);
 }
 
 } // namespace

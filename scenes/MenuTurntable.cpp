@@ -1,8 +1,0 @@
-#include "scenes/MenuTurntable.h"
-
-#include "platform/World.h"
-
-void MenuTurntable::update() {
-    gameObject().transform().rotate({0.0f, degreesPerSecond * world().time().deltaTime, 0.0f},
-                                    eng::Space::World);
-}
