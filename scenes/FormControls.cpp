@@ -39,6 +39,22 @@ void holdControl(eng::World& world, eng::GameObject* set, const std::string& nam
     binding->padButton = pad;
 }
 
+// A transformation button. The sets are hidden while a transformation plays, but a pause and
+// resume in the middle of one shows them again: a press then waits for the one that plays.
+Action transformationAction(RobotTransformation* controller, const char* mode) {
+    return Action([target = eng::Ref<RobotTransformation>(controller),
+                   mode = std::string(mode)](eng::World&) {
+        RobotTransformation* transformation = target.get();
+        if (!transformation) {
+            return false;
+        }
+        if (!transformation->isInvoking("completeTransformation")) {
+            transformation->Transformation(mode);
+        }
+        return true;
+    });
+}
+
 void transformationButtons(eng::World& world, eng::GameObject* set,
                            RobotTransformation* transformation) {
     struct Mode {
@@ -52,15 +68,14 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
                           {"heli", "Heli  3", Key::Num3, eng::GamepadButton::Y}};
     for (int k = 0; k < 3; ++k) {
         const Mode& m = modes[k];
-        eng::Button* b = ui_kit::button(
-            world, set,
-            {.name = std::string("Transformation_") + m.mode,
-             .text = m.caption,
-             .anchor = ui_kit::kRight,
-             .position = {-16.0f, 30.0f - 80.0f * static_cast<float>(k)},
-             .size = {150.0f, 64.0f},
-             .action = ui_kit::call(transformation, &RobotTransformation::Transformation,
-                                    std::string(m.mode))});
+        eng::Button* b =
+            ui_kit::button(world, set,
+                           {.name = std::string("Transformation_") + m.mode,
+                            .text = m.caption,
+                            .anchor = ui_kit::kRight,
+                            .position = {-16.0f, 30.0f - 80.0f * static_cast<float>(k)},
+                            .size = {150.0f, 64.0f},
+                            .action = transformationAction(transformation, m.mode)});
         auto* binding = b->gameObject().addComponent<ControlKey>();
         binding->key = m.key;
         binding->padButton = m.pad;

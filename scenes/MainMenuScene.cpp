@@ -28,8 +28,8 @@ constexpr std::uint32_t kBackdropSeed = 7; // the level's streets, a smaller pie
 constexpr int kBackdropBlocks = 4;
 const eng::Vec4 kTitleColor{1.0f, 0.78f, 0.25f, 1.0f};
 
-// The robot chosen last, on a street crossing, seen from a little above and to its left so
-// it stands right of the menu's buttons.
+// The robot chosen last, on a street crossing, looked at from a little above and from its
+// side of the street, so it stands right of the menu's buttons and above the strip.
 void buildStage(eng::World& world) {
     const CityLayout city = CityLayout::generate(kBackdropSeed, kBackdropBlocks);
     buildCityBackdrop(world, city);
@@ -47,18 +47,23 @@ void buildStage(eng::World& world) {
     auto* view = camera->addComponent<eng::Camera>();
     view->clearColor = {0.55f, 0.66f, 0.8f, 1.0f};
     view->farClip = 400.0f;
-    camera->transform().setPosition(stand + Vec3(2.6f, 2.4f, -6.5f));
-    camera->transform().lookAt(stand + Vec3(3.2f, 1.5f, 0.0f));
+    camera->transform().setPosition(stand + Vec3(-1.0f, 1.9f, -4.6f));
+    camera->transform().lookAt(stand + Vec3(-1.7f, 1.1f, 0.0f));
 }
 
+// Row `row` of the column under the title, or, with a negative row, the top right corner's
+// row of small buttons counted from the right (-1 the rightmost).
 eng::GameObject* menuButton(eng::World& world, eng::GameObject* canvas, const std::string& name,
                             const std::string& caption, int row, Action action) {
+    const bool corner = row < 0;
     return &button(world, canvas,
                    {.name = name,
                     .text = caption,
-                    .anchor = kTopLeft,
-                    .position = {60.0f, -200.0f - 70.0f * static_cast<float>(row)},
-                    .size = {280.0f, 58.0f},
+                    .anchor = corner ? kTopRight : kTopLeft,
+                    .position = corner ? Vec2(-24.0f + 200.0f * static_cast<float>(row + 1), -24.0f)
+                                       : Vec2(60.0f, -196.0f - 66.0f * static_cast<float>(row)),
+                    .size = corner ? Vec2(184.0f, 50.0f) : Vec2(280.0f, 56.0f),
+                    .fontSize = corner ? 24.0f : 28.0f,
                     .action = std::move(action)})
                 ->gameObject();
 }
@@ -94,11 +99,11 @@ void buildButtons(eng::World& world, eng::GameObject* canvas, MainMenu* menu,
     menuButton(world, canvas, "rate_us", "Rate us", 3, call(menu, &MainMenu::rate_us));
     menu->feedback_btn =
         menuButton(world, canvas, "feedback", "Feedback", 4, call(menu, &MainMenu::feedback));
-    menuButton(world, canvas, "OpenSettings", "Settings", 5,
+    menuButton(world, canvas, "OpenSettings", "Settings", -2,
                call(settings, &MainMenuSettings::OpenSettings));
     // The menu's own exit dialog comes up with the exit flow, so leaving works whether or not
     // the exit panel of the promotion is ready; the panel, when it shows, covers it.
-    menu->exitBtn = menuButton(world, canvas, "Exit", "Exit", 6, inWorld([self](eng::World&) {
+    menu->exitBtn = menuButton(world, canvas, "Exit", "Exit", -1, inWorld([self](eng::World&) {
                                    MainMenu* m = self.get();
                                    if (!m) {
                                        return;

@@ -55,7 +55,9 @@ TEST_F(MainMenuRun, TheSameMenuFillsOverHttpWhenTheSettingsNameAServer) {
                           "application/octet-stream");
         });
     });
-    const RunResult r = run("--frames 200 --setting feedUrl=" + server.url("/games.json") +
+    // Headless frames take no real time while the downloads do: enough frames for a few
+    // seconds of them.
+    const RunResult r = run("--frames 60000 --setting feedUrl=" + server.url("/games.json") +
                             " --setting exitFeedUrl=" + server.url("/exit.json") +
                             " --dump-state " + (dir / "out.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -37,6 +37,25 @@ TEST_F(PlayerForms, TheCarButtonShowsTheCarWhereTheRobotsCarRefWasWithItsHealth)
     }
 }
 
+TEST_F(PlayerForms, APauseDuringATransformationLetsNoSecondOneStart) {
+    const fs::path script = write("pause.txt", "at 2 click btn_Play\n"
+                                               "at 5 click Transformation_car\n"
+                                               "at 10 key down Escape\n"
+                                               "at 11 key up Escape\n"
+                                               "at 12 click Resume\n"
+                                               "at 14 click Transformation_heli\n"
+                                               "at 15 key down 3\n");
+    const fs::path dump = dir / "d.json";
+    const RunResult r = run("--scene levels --set LevelSelect=1 --frames 330 --script " +
+                            script.string() + " --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json d = read(dump);
+    EXPECT_EQ(d["state"]["isTransformed"], true);
+    EXPECT_EQ(d["state"]["transformationMode"], "car");
+    EXPECT_TRUE((*object(d, "Player"))["active"].get<bool>());
+    EXPECT_FALSE((*object(d, "RobotHeli"))["active"].get<bool>());
+}
+
 TEST_F(PlayerForms, EachVehicleDrivesForwardForThreeSecondsAboveTheGround) {
     struct Case {
         const char* mode;
