@@ -113,4 +113,35 @@ TEST(TextureCache, PicturesCanBeReplacedOrDroppedToBeReadAgain) {
     eng::Log::setEcho(true);
 }
 
+TEST(TextureCache, PicturesHeldInMemoryAreShownByNameBeforeAnyFile) {
+    RUN_UNDER_XVFB();
+    eng::Log::setEcho(false);
+    eng::WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    std::string error;
+    auto window = eng::Window::open(options, error);
+    ASSERT_TRUE(window) << error;
+    const auto assets =
+        fs::temp_directory_path() / ("kolvaran-texture-memory-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "pictures");
+    ASSERT_TRUE(eng::writePng(assets / "pictures" / "sign.png", flat(1, 255, 0, 0)));
+    eng::PictureRegistry held;
+    EXPECT_TRUE(held.put("memory:game", std::make_shared<eng::RgbaImage>(flat(3, 0, 255, 0))));
+    EXPECT_TRUE(held.put("sign", std::make_shared<eng::RgbaImage>(flat(2, 0, 0, 255))));
+    // A name stands for one picture for the run; an image without pixels is no picture.
+    EXPECT_FALSE(held.put("sign", std::make_shared<eng::RgbaImage>(flat(4, 9, 9, 9))));
+    EXPECT_FALSE(held.put("empty", std::make_shared<eng::RgbaImage>()));
+    {
+        eng::TextureCache cache(assets);
+        cache.setRegistry(&held);
+        EXPECT_EQ(shown(cache.picture("memory:game")), (Shown{3, 1, 0, 255, 0}));
+        EXPECT_EQ(shown(cache.picture("sign")), (Shown{2, 1, 0, 0, 255}));
+        EXPECT_EQ(shown(cache.picture("empty")), (Shown{1, 1, 255, 255, 255}));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    fs::remove_all(assets);
+    eng::Log::setEcho(true);
+}
+
 } // namespace
