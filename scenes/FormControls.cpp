@@ -73,8 +73,8 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
                            {.name = std::string("Transformation_") + m.mode,
                             .text = m.caption,
                             .anchor = ui_kit::kRight,
-                            .position = {-16.0f, 30.0f - 80.0f * static_cast<float>(k)},
-                            .size = {150.0f, 64.0f},
+                            .position = {-16.0f, 40.0f - 72.0f * static_cast<float>(k)},
+                            .size = {150.0f, 60.0f},
                             .action = transformationAction(transformation, m.mode)});
         auto* binding = b->gameObject().addComponent<ControlKey>();
         binding->key = m.key;
