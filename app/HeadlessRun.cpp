@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/AutoplayBot.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
 #include "platform/World.h"
@@ -14,6 +15,9 @@ constexpr long kDefaultFrames = 600;
 int runHeadless(eng::World& world, const Options& options, const ParsedScript& script) {
     // First, so the user interface sees the script's pointer events in the same beginFrame.
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
+    if (options.autoplay) {
+        world.addSystemFirst<AutoplayBot>();
+    }
     const long frames = options.frames.value_or(kDefaultFrames);
     long frame = 0;
     for (; frame < frames; ++frame) {

@@ -32,6 +32,7 @@ std::string usage() {
     return "usage: kolvaran [options]\n"
            "  --help                 this text\n"
            "  --headless             no window and no sound device; a fixed frame step\n"
+           "  --autoplay             the bot plays the level (default scene: levels)\n"
            "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
            "  --frames N             run N frames, then exit\n"
            "  --dt SECONDS           the fixed frame step of a headless run (default 1/60, at most "
@@ -71,6 +72,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
         } else if (arg == "--scene") {
             if (!value(o.scene) || o.scene.empty()) {
                 return fail("--scene needs a scene name or build index");
@@ -160,6 +163,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.screenshot && o.frames.value_or(0) < 1) {
         return fail(
             "--screenshot needs --frames N, 1 or more (the picture is taken after frame N)");
+    }
+    // The bot plays a level: without a first scene it starts on the level scene.
+    if (o.autoplay && o.scene.empty()) {
+        o.scene = "levels";
     }
     return result;
 }

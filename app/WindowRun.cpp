@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "app/AutoplayBot.h"
 #include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
@@ -77,6 +78,9 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     // Window events and the script come before the user interface reads the frame's input.
     auto* events = world.addSystemFirst<WindowEventsSystem>(*window);
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
+    if (options.autoplay) {
+        world.addSystemFirst<AutoplayBot>();
+    }
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
     if (!renderer->ready()) {
