@@ -27,6 +27,9 @@ struct CombatWorld {
         // Along the street and a little up, where the shots fly far before a wall stops them
         // and pass over the cars, which go on driving.
         robot->transform().setEulerAngles({-12.0f, 0.0f, 0.0f});
+        // At the side of the street, out of the way of the cars on its middle.
+        robot->transform().setPosition(robot->transform().position() +
+                                       eng::Vec3(5.0f, 0.0f, 12.0f));
         weapon = robot->getComponent<RobotPlay>();
         for (int k = 0; k < 6 * 60; ++k) {
             frame();

@@ -1,5 +1,6 @@
 #include "level/HealthManager.h"
 
+#include "combat/NavMeshMovement.h"
 #include "core/ProgressKeys.h"
 #include "core/Saturate.h"
 #include "level/GameSetup.h"
@@ -89,8 +90,10 @@ void HealthManager::setDeathFlag(bool dead) {
 
 void HealthManager::switchOffEnemy() {
     eng::GameObject& self = gameObject();
-    // Its navigation agent stops here; its behaviour and patrol components join this list
-    // when enemies get them.
+    // Its patrol and navigation agent stop here; its behaviour joins them when enemies get one.
+    if (NavMeshMovement* patrol = self.getComponent<NavMeshMovement>()) {
+        patrol->setEnabled(false);
+    }
     if (eng::NavMeshAgent* agent = self.getComponent<eng::NavMeshAgent>()) {
         agent->setEnabled(false);
     }

@@ -111,6 +111,8 @@ TEST_F(StripLoader, ALoaderStopsWithItsComponentKeepingThePicturesItHas) {
     JSON_D* strip = makeStrip(server.url("/feed.json"));
     strip->ShowAdIcons();
     ASSERT_TRUE(runUntil([&] { return imageContainer::instance->images.size() == 1; }));
+    // Hidden at once (its removal waits for the end of the next frame), as a scene change does.
+    strip->gameObject().setActive(false);
     world.destroy(&strip->gameObject());
     settle();
     EXPECT_EQ(imageContainer::instance->images.size(), 1u);
