@@ -1,5 +1,7 @@
 #include "level/HealthManager.h"
 
+#include "combat/EnemyAI.h"
+#include "combat/NavMeshMovement.h"
 #include "core/ProgressKeys.h"
 #include "core/Saturate.h"
 #include "level/GameSetup.h"
@@ -89,8 +91,13 @@ void HealthManager::setDeathFlag(bool dead) {
 
 void HealthManager::switchOffEnemy() {
     eng::GameObject& self = gameObject();
-    // Its navigation agent stops here; its behaviour and patrol components join this list
-    // when enemies get them.
+    if (EnemyAI* behaviourOfEnemy = self.getComponent<EnemyAI>()) {
+        behaviourOfEnemy->isAlive = false;
+        behaviourOfEnemy->setEnabled(false);
+    }
+    if (NavMeshMovement* patrol = self.getComponent<NavMeshMovement>()) {
+        patrol->setEnabled(false);
+    }
     if (eng::NavMeshAgent* agent = self.getComponent<eng::NavMeshAgent>()) {
         agent->setEnabled(false);
     }

@@ -12,6 +12,7 @@
 #include "scenes/ScreenParts.h"
 #include "scenes/StoryLines.h"
 #include "scenes/robot/RobotModel.h"
+#include "scenes/vehicles/VehicleBodies.h"
 
 #include <array>
 
@@ -21,12 +22,16 @@ using eng::Vec3;
 using eng::Vec4;
 
 constexpr std::uint32_t kStoryCitySeed = 7031;
-constexpr int kEnemy = -1; // an actor in the enemies' look
+// Actors other than the player's robot looks 0..2.
+constexpr int kEnemy = -1; // a robot in the enemies' look
+constexpr int kBike = -2;
+constexpr int kCar = -3;
+constexpr int kHeli = -4;
 // The city stands this far ahead of the open square where the pictures' robots stand.
 constexpr float kCityAhead = 100.0f;
 
 struct Actor {
-    int look; // the player's robot look 0..2, or kEnemy
+    int look; // the player's robot look 0..2, kEnemy or a vehicle
     Vec3 position;
     float heading;
 };
@@ -48,15 +53,20 @@ const Vec4 kHaze{0.7f, 0.62f, 0.5f, 1.0f};
 std::vector<Tableau> tableaux(int mission) {
     switch (mission) {
     case 1:
-        return {
-            {{0.0f, 45.0f, -30.0f}, {0.0f, 10.0f, kCityAhead}, kDusk, {}},
-            {{1.5f, 1.8f, -4.5f}, {0.0f, 1.3f, 0.0f}, kNight, {{0, {0.0f, 0.0f, 0.0f}, 200.0f}}},
-            {{0.0f, 3.0f, -9.0f},
-             {0.0f, 1.5f, 0.0f},
-             kNight,
-             {{kEnemy, {-2.0f, 0.0f, 1.0f}, 170.0f},
-              {kEnemy, {0.0f, 0.0f, 2.5f}, 180.0f},
-              {kEnemy, {2.0f, 0.0f, 1.0f}, 190.0f}}}};
+        return {{{0.0f, 45.0f, -30.0f}, {0.0f, 10.0f, kCityAhead}, kDusk, {}},
+                {{2.5f, 3.2f, -9.0f},
+                 {0.0f, 1.4f, 0.0f},
+                 kNight,
+                 {{0, {0.0f, 0.0f, 0.0f}, 200.0f},
+                  {kBike, {-2.6f, 0.0f, 0.5f}, 100.0f},
+                  {kCar, {3.2f, 0.0f, 1.5f}, 210.0f},
+                  {kHeli, {0.5f, 0.0f, 7.0f}, 160.0f}}},
+                {{0.0f, 3.0f, -9.0f},
+                 {0.0f, 1.5f, 0.0f},
+                 kNight,
+                 {{kEnemy, {-2.0f, 0.0f, 1.0f}, 170.0f},
+                  {kEnemy, {0.0f, 0.0f, 2.5f}, 180.0f},
+                  {kEnemy, {2.0f, 0.0f, 1.0f}, 190.0f}}}};
     case 2:
         return {{{3.0f, 2.5f, -6.0f},
                  {0.0f, 1.2f, 0.0f},
@@ -69,7 +79,9 @@ std::vector<Tableau> tableaux(int mission) {
                 {{0.0f, 1.6f, -7.0f},
                  {0.0f, 1.4f, 0.0f},
                  kDusk,
-                 {{1, {-1.2f, 0.0f, 0.0f}, 170.0f}, {0, {1.2f, 0.0f, 0.0f}, 190.0f}}}};
+                 {{1, {-1.2f, 0.0f, 0.0f}, 170.0f},
+                  {0, {1.2f, 0.0f, 0.0f}, 190.0f},
+                  {kCar, {4.5f, 0.0f, 3.0f}, 250.0f}}}};
     case 3:
         return {
             {{0.0f, 35.0f, -20.0f}, {0.0f, 5.0f, kCityAhead}, kHaze, {}},
@@ -118,6 +130,31 @@ void city(eng::World& world) {
     world.createObject("City")->addComponent<eng::MeshRenderer>(blocks.finish());
 }
 
+// Everything but the drawing switched off, before it wakes: a form's body, controller and
+// engine sound stay out of a picture.
+void stillLife(eng::GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (!dynamic_cast<eng::MeshRenderer*>(component.get())) {
+            component->setEnabled(false);
+        }
+    }
+    for (eng::GameObject* child : object.children()) {
+        stillLife(*child);
+    }
+}
+
+// One of the player's vehicle forms, as it stands in the level.
+void vehicle(eng::World& world, eng::GameObject& root, int kind) {
+    if (kind == kBike) {
+        vehicles::buildMotorbike(world, root);
+    } else if (kind == kCar) {
+        vehicles::buildCar(world, root);
+    } else {
+        vehicles::buildHelicopter(world, root);
+    }
+    stillLife(root);
+}
+
 eng::GameObject* picture(eng::World& world, eng::GameObject* story, int index, const Tableau& t) {
     eng::GameObject* image = world.createObject("Images" + std::to_string(index + 1), story);
     eng::GameObject* view = world.createObject("storyCamera", image);
@@ -131,8 +168,12 @@ eng::GameObject* picture(eng::World& world, eng::GameObject* story, int index, c
         eng::GameObject* robot = world.createObject("actor" + std::to_string(k + 1), image);
         robot->transform().setPosition(a.position);
         robot->transform().setEulerAngles({0.0f, a.heading, 0.0f});
-        buildRobotModel(world, *robot,
-                        a.look == kEnemy ? enemyRobotLook() : playerRobotLook(a.look));
+        if (a.look >= 0 || a.look == kEnemy) {
+            buildRobotModel(world, *robot,
+                            a.look == kEnemy ? enemyRobotLook() : playerRobotLook(a.look));
+        } else {
+            vehicle(world, *robot, a.look);
+        }
     }
     return image;
 }

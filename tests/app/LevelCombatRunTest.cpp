@@ -131,8 +131,10 @@ namespace {
 
 // Each vehicle form fires from its own control set, at once, one volley per tenth of a second.
 TEST_F(LevelCombat, VehicleFormsFireFromTheirOwnFireButton) {
-    for (const auto& [button, form, muzzles] : {std::tuple{"Transformation_bike", "PlayerBike", 1},
-                                                std::tuple{"Transformation_car", "Player", 2}}) {
+    for (const auto& [button, form, muzzles] :
+         {std::tuple{"Transformation_bike", "PlayerBike", 1},
+          std::tuple{"Transformation_car", "Player", 2},
+          std::tuple{"Transformation_heli", "RobotHeli", 2}}) {
         const fs::path dump = dir / "d.json";
         // 5 s of transformation at 50 frames a second, then two presses 0.04 s apart.
         const fs::path script = write("fire.txt", std::string("at 2 click btn_Play\n"

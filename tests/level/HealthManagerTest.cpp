@@ -1,3 +1,4 @@
+#include "combat/NavMeshMovement.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -140,6 +141,7 @@ TEST_F(HealthTest, DeadEnemyStopsWalksNoMoreLosesItsMarkerAndPlaysDeath) {
     openLevel(1);
     eng::GameObject* enemy = world.find("enemyRobots1");
     auto* agent = enemy->addComponent<eng::NavMeshAgent>();
+    auto* patrol = enemy->addComponent<NavMeshMovement>();
     auto* marker = enemy->addComponent<eng::MiniMapMarker>();
     auto* animation = robot_rig::addAnimation(*enemy);
     addHealth("enemyRobots1", BehaviourAction::enemy, 20.0f);
@@ -147,6 +149,7 @@ TEST_F(HealthTest, DeadEnemyStopsWalksNoMoreLosesItsMarkerAndPlaysDeath) {
     damage("enemyRobots1", 20.0f);
     frames(2);
     EXPECT_FALSE(agent->enabled());
+    EXPECT_FALSE(patrol->enabled());
     EXPECT_TRUE(eng::MiniMapMarker::shown(world).empty());
     EXPECT_EQ(enemy->getComponent<eng::MiniMapMarker>(), nullptr);
     EXPECT_TRUE(animation->isPlaying("death"));
