@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "platform/Time.h"
+
 #include <charconv>
 
 namespace {
@@ -32,7 +34,8 @@ std::string usage() {
            "  --headless             no window and no sound device; a fixed frame step\n"
            "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
            "  --frames N             run N frames, then exit\n"
-           "  --dt SECONDS           the fixed frame step of a headless run (default 1/60)\n"
+           "  --dt SECONDS           the fixed frame step of a headless run (default 1/60, at most "
+           "0.1)\n"
            "  --data-dir DIR         where the progress store and the log live\n"
            "  --pref KEY=INT         store a progress value before the first scene (repeatable)\n"
            "  --set FIELD=VALUE      set a shared game state field (repeatable)\n"
@@ -80,8 +83,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (arg == "--dt") {
             double dt = 0;
-            if (!value(v) || !parseNumber(v, dt) || !(dt > 0.0 && dt <= 1.0)) {
-                return fail("--dt needs a frame step in seconds, above 0 and at most 1");
+            // The engine clamps every frame to its longest step; a longer --dt would run the
+            // game slower than the script's frames say, without a word.
+            const double longest = eng::Time{}.maximumDeltaTime;
+            if (!value(v) || !parseNumber(v, dt) || !(dt > 0.0 && dt <= longest)) {
+                return fail("--dt needs a frame step in seconds, above 0 and at most 0.1 (the "
+                            "engine's longest frame)");
             }
             o.dt = dt;
         } else if (arg == "--data-dir") {

@@ -7,8 +7,8 @@
 #include "platform/physics/RigidBody.h"
 
 eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate,
-                            const eng::GameObject& muzzle, eng::GameObject* shooter, int fireSpeed,
-                            float lifetime) {
+                            const eng::GameObject& muzzle, eng::GameObject* shooter,
+                            float fireSpeed, float lifetime) {
     if (!shotTemplate) {
         return nullptr;
     }
@@ -21,7 +21,7 @@ eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate
         script->fireSource = shooter;
     }
     if (auto* body = shot->getComponent<eng::RigidBody>()) {
-        const float speed = static_cast<float>(fireSpeed) * world.time().fixedDeltaTime;
+        const float speed = fireSpeed * world.time().fixedDeltaTime;
         body->setVelocity(shot->transform().forward() * speed);
     }
     world.destroy(shot, lifetime);

@@ -8,5 +8,5 @@
 // The player's forms and the enemy robots fire through it. Returns the shot, or nullptr when
 // the template makes nothing.
 eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate,
-                            const eng::GameObject& muzzle, eng::GameObject* shooter, int fireSpeed,
-                            float lifetime = 5.0f);
+                            const eng::GameObject& muzzle, eng::GameObject* shooter,
+                            float fireSpeed, float lifetime = 5.0f);

@@ -1,5 +1,6 @@
 #include "level/HealthManager.h"
 
+#include "combat/EnemyAI.h"
 #include "combat/NavMeshMovement.h"
 #include "core/ProgressKeys.h"
 #include "core/Saturate.h"
@@ -90,7 +91,10 @@ void HealthManager::setDeathFlag(bool dead) {
 
 void HealthManager::switchOffEnemy() {
     eng::GameObject& self = gameObject();
-    // Its patrol and navigation agent stop here; its behaviour joins them when enemies get one.
+    if (EnemyAI* behaviourOfEnemy = self.getComponent<EnemyAI>()) {
+        behaviourOfEnemy->isAlive = false;
+        behaviourOfEnemy->setEnabled(false);
+    }
     if (NavMeshMovement* patrol = self.getComponent<NavMeshMovement>()) {
         patrol->setEnabled(false);
     }

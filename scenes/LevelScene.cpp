@@ -18,6 +18,7 @@
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
 #include "scenes/LevelCombat.h"
+#include "scenes/LevelEnemies.h"
 #include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
@@ -267,7 +268,7 @@ void buildLevelScene(eng::World& world) {
         setup->PlayerSpawnPoints.push_back(spawn);
     }
 
-    // The enemies wait up the street ahead of the spawn points; their behaviour comes later.
+    // The enemies wait up the street ahead of the spawn points.
     for (int k = 0; k < 5; ++k) {
         eng::GameObject* enemy = robot(world, "enemyRobots" + std::to_string(k + 1), "EnemyRobot",
                                        enemyRobotLook(), BehaviourAction::enemy);
@@ -296,4 +297,5 @@ void buildLevelScene(eng::World& world) {
     buildDialogs(world, setup, canvas);
     addLevelShareButtons(world, *camera, *canvas);
     buildLevelCombat(world, *setup, city);
+    buildLevelEnemies(world, *setup);
 }

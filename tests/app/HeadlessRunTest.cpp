@@ -64,6 +64,10 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
         {"--script " + (dir / "none.txt").string(), "(No such file or directory)"},
         {"--script " + huge.string(), "is larger than 8 MiB (8388608 bytes)"},
         {"--frames -3", "--frames needs"},
+        // The engine clamps a frame to 0.1 s: a longer step would silently run slower.
+        {"--dt 0.2", "--dt needs a frame step in seconds, above 0 and at most 0.1"},
+        {"--dt 1", "at most 0.1 (the engine's longest frame)"},
+        {"--dt 0", "--dt needs"},
         {"--pref CashPref=lots", "--pref needs KEY=INTEGER"},
         {"--set NoSuchField=1", "no shared game state field named 'NoSuchField'"},
         {"--set LevelSelect=seven", "is not a value for LevelSelect"},

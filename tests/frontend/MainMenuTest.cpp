@@ -152,20 +152,17 @@ TEST_F(MenuScene, ButtonsPlayTheirClickBeforeActingAndQuitGameDoesNot) {
     world.services().settings.set("developerPage", "https://dev.example/maker");
     open();
     frames(1);
-    struct Case {
-        const char* name;
-        void (MainMenu::*operation)();
-        const char* logs;
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[this] { menu->feedback(); }, "ad: feedback"},
+        {[this] { menu->rate_us(); }, "ad: rate"},
+        {[this] { menu->more_apps(); }, "open url: https://dev.example/maker"},
     };
-    for (const Case& c :
-         {Case{"feedback", &MainMenu::feedback, "ad: feedback"},
-          Case{"rate_us", &MainMenu::rate_us, "ad: rate"},
-          Case{"more_apps", &MainMenu::more_apps, "open url: https://dev.example/maker"}}) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [press, logs] : cases) {
+        SCOPED_TRACE(logs);
         const int before = clicks();
-        (menu->*c.operation)();
+        press();
         EXPECT_EQ(clicks(), before + 1);
-        EXPECT_EQ(countLogged(c.logs), 1);
+        EXPECT_EQ(countLogged(logs), 1);
     }
     const int before = clicks();
     menu->QuitGame();

@@ -1,0 +1,73 @@
+// The enemy robots of the real level scene, run headless: an enemy that comes within 20 units
+// of the player stops and faces them; walked up to, it shoots the enemies' shot at the player.
+#include "tests/app/HeadlessRunFixture.h"
+
+#include <cmath>
+
+namespace {
+
+using LevelEnemies = HeadlessRun;
+
+double distance(const nlohmann::json& a, const nlohmann::json& b) {
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = a[k].get<double>() - b[k].get<double>();
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+// The heading in degrees (0 along +Z, 90 along +X) from a to b.
+double headingTo(const nlohmann::json& a, const nlohmann::json& b) {
+    const double dx = b[0].get<double>() - a[0].get<double>();
+    const double dz = b[2].get<double>() - a[2].get<double>();
+    const double heading = std::atan2(dx, dz) * 180.0 / 3.14159265358979;
+    return heading < 0.0 ? heading + 360.0 : heading;
+}
+
+TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
+    const fs::path watching1 = dir / "w1.json", watching2 = dir / "w2.json", end = dir / "end.json";
+    // Level 1's enemy comes up the street to the right of the spawn point and stops 20 units
+    // short of the player; the player then turns right and walks up to it.
+    const fs::path script = write("walk.txt", "at 2 click btn_Play\n"
+                                              "at 2700 dump " +
+                                                  watching1.string() +
+                                                  "\n"
+                                                  "at 2790 dump " +
+                                                  watching2.string() +
+                                                  "\n"
+                                                  "at 2800 key down Right\n"
+                                                  "at 2809 key up Right\n"
+                                                  "at 2900 key down Up\n"
+                                                  "at 3015 key up Up\n");
+    const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 3600 --script " +
+                            script.string() + " --dump-state " + end.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json w1 = read(watching1), w2 = read(watching2), last = read(end);
+
+    const nlohmann::json& enemy1 = *object(w1, "enemyRobots1");
+    const nlohmann::json& enemy2 = *object(w2, "enemyRobots1");
+    const nlohmann::json& player = *object(w2, "PlayerRobot");
+    EXPECT_LE(distance(enemy2["position"], player["position"]), 20.0);
+    EXPECT_GT(distance(enemy2["position"], player["position"]), 7.0);
+    EXPECT_LT(distance(enemy1["position"], enemy2["position"]), 0.05) << "stopped, no pursuit";
+    EXPECT_NEAR(enemy2["euler"][1].get<double>(), headingTo(enemy2["position"], player["position"]),
+                2.0);
+    EXPECT_EQ(enemy2["EnemyAI.target"], "PlayerRobot");
+    EXPECT_NEAR(enemy2["EnemyAI.attackRate"].get<double>(), 1.2, 1e-6) << "the shoot clip";
+    EXPECT_TRUE(enemy2["EnemyAI.isAlive"].get<bool>());
+    EXPECT_EQ(enemy2["EnemyAI.nextAttack"], 0.0) << "no shot while watching";
+
+    const nlohmann::json& hit = *object(last, "PlayerRobot");
+    const double health = hit["HealthManager.currentHealth"].get<double>();
+    EXPECT_LE(health, 75.0) << "shot again and again once within 7 units";
+    EXPECT_GT(health, 0.0);
+    int fromEnemy = 0;
+    for (const auto& line : last["log"]) {
+        fromEnemy += line == "Hit Source: enemyRobots1" ? 1 : 0;
+    }
+    EXPECT_GT(fromEnemy, 0) << "the shots name the enemy that fired them";
+    EXPECT_GT((*object(last, "enemyRobots1"))["EnemyAI.nextAttack"].get<double>(), 60.0);
+}
+
+} // namespace
