@@ -37,6 +37,22 @@ TEST_F(PlayerForms, TheCarButtonShowsTheCarWhereTheRobotsCarRefWasWithItsHealth)
     }
 }
 
+TEST_F(PlayerForms, TheTransformationModelsWearTheChosenLookAndTheMiniMapFollowsIt) {
+    const fs::path dump = dir / "d.json";
+    const RunResult r =
+        run("--scene levels --set SelectCount=1 --frames 2 --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json d = read(dump);
+    int plates = 0, antennas = 0;
+    for (const auto& o : d["objects"]) {
+        plates += o["name"] == "LeftShoulderPlate" ? 1 : 0;
+        antennas += o["name"] == "Antenna" ? 1 : 0;
+    }
+    EXPECT_EQ(plates, 4); // the heavy robot and its three models
+    EXPECT_EQ(antennas, 0);
+    EXPECT_EQ((*object(d, "MiniMapCamera"))["target"], "PlayerRobot");
+}
+
 TEST_F(PlayerForms, APauseDuringATransformationLetsNoSecondOneStart) {
     const fs::path script = write("pause.txt", "at 2 click btn_Play\n"
                                                "at 5 click Transformation_car\n"
