@@ -51,11 +51,27 @@ eng::GameObject* nearestEnemy(const eng::World& world, eng::Vec3 from) {
 } // namespace
 
 void AutoplayBot::beginFrame(eng::World& world) {
-    if (finished() || world.currentSceneName() != "levels") {
+    if (stage_ == Stage::done || world.currentSceneName() != "levels") {
         return;
     }
     auto* ui = world.system<eng::UiAutomation>();
     if (!ui) {
+        return;
+    }
+    if (stage_ == Stage::onOutcome) {
+        goOn(world);
+        return;
+    }
+    if (stage_ == Stage::waitingForPlay) {
+        // A new level's statement; until it shows, the last level's outcome may still stand.
+        if (world.find("missionStatementDialogue")) {
+            ui->click(world, "btn_Play");
+            stage_ = Stage::playing;
+            outcome_.clear();
+            wasShooting_ = false;
+            shots_ = 0;
+            playedFrom_ = -1.0;
+        }
         return;
     }
     if (world.find("successDialogue")) {
@@ -67,10 +83,6 @@ void AutoplayBot::beginFrame(eng::World& world) {
             finish(world, "lost");
             return;
         }
-    }
-    if (world.find("missionStatementDialogue")) {
-        ui->click(world, "btn_Play");
-        return;
     }
     if (playedFrom_ < 0.0) {
         playedFrom_ = world.time().time;
@@ -170,5 +182,37 @@ void AutoplayBot::finish(eng::World& world, const char* outcome) {
     const double seconds = playedFrom_ < 0.0 ? 0.0 : world.time().time - playedFrom_;
     std::printf("level %d: %s, %.1f s, health %.0f, shots %d\n", LevelSelectionShared::LevelSelect,
                 outcome, seconds, static_cast<double>(health), shots_);
+    const bool won = outcome_ == "won";
+    ++levelsPlayed_;
+    levelsWon_ += won ? 1 : 0;
+    wonLast_ = won && LevelSelectionShared::LevelSelect >= kLastLevel;
+    campaignShots_ += shots_;
+    campaignSeconds_ += seconds;
+    stage_ = Stage::onOutcome;
+    outcomeShown_ = std::chrono::steady_clock::now();
+    if (mode_ == Mode::oneLevel ||
+        (mode_ == Mode::campaign && (!won || LevelSelectionShared::LevelSelect >= kLastLevel))) {
+        stage_ = Stage::done;
+    }
+    if (stage_ == Stage::done && mode_ == Mode::campaign) {
+        std::printf("campaign: won %d of %d levels, %.1f s, shots %d\n", levelsWon_, levelsPlayed_,
+                    campaignSeconds_, campaignShots_);
+        world.services().quitRequested = true;
+    }
     std::fflush(stdout);
+}
+
+// Leaves the outcome dialog the way a player would: next after a win, restart after a loss
+// (the attract mode only, and only after its pause).
+void AutoplayBot::goOn(eng::World& world) {
+    if (mode_ == Mode::attract &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - outcomeShown_).count() <
+            kAttractPause) {
+        return;
+    }
+    const bool last = LevelSelectionShared::LevelSelect >= kLastLevel;
+    const char* button = outcome_ == "won" && !last ? "btn_next" : "btn_restart";
+    if (auto* ui = world.system<eng::UiAutomation>(); ui && ui->click(world, button).empty()) {
+        stage_ = Stage::waitingForPlay;
+    }
 }

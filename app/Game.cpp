@@ -10,6 +10,8 @@
 #include "scenes/SceneList.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -26,11 +28,23 @@ int resolveScene(const eng::World& world, const std::string& scene) {
     return world.sceneIndex(scene);
 }
 
+// The bot's campaign starts from no progress and leaves the player's own untouched: without a
+// --data-dir it plays in a new folder of its own under the system's temporary folder.
+std::filesystem::path freshDataDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kolvaran-campaign-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("no temporary folder for the campaign's progress");
+    }
+    return pattern;
+}
+
 } // namespace
 
 int prepareWorld(eng::World& world, const Options& options, std::string& error) {
     eng::Services& services = world.services();
-    services.dataDir = options.dataDir.value_or(eng::defaultDataDir());
+    services.dataDir =
+        options.dataDir.value_or(options.autoplayCampaign ? freshDataDir() : eng::defaultDataDir());
     services.platform = options.platform;
     services.headless = options.headless;
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";

@@ -5,6 +5,8 @@
 #include "app/StateDump.h"
 #include "platform/World.h"
 
+#include <limits>
+
 namespace {
 
 // Without --frames, a run that the script does not end stops after this many frames.
@@ -15,10 +17,14 @@ constexpr long kDefaultFrames = 600;
 int runHeadless(eng::World& world, const Options& options, const ParsedScript& script) {
     // First, so the user interface sees the script's pointer events in the same beginFrame.
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
+    AutoplayBot* bot = nullptr;
     if (options.autoplay) {
-        world.addSystemFirst<AutoplayBot>();
+        bot = world.addSystemFirst<AutoplayBot>(
+            options.autoplayCampaign ? AutoplayBot::Mode::campaign : AutoplayBot::Mode::oneLevel);
     }
-    const long frames = options.frames.value_or(kDefaultFrames);
+    // A campaign runs until the bot ends it (every level ends on its clock at the latest).
+    const long frames = options.frames.value_or(
+        options.autoplayCampaign ? std::numeric_limits<long>::max() : kDefaultFrames);
     long frame = 0;
     for (; frame < frames; ++frame) {
         feeder->setFrame(frame);
@@ -37,5 +43,5 @@ int runHeadless(eng::World& world, const Options& options, const ParsedScript& s
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }
-    return feeder->dumpFailed() ? 1 : 0;
+    return feeder->dumpFailed() || (bot && bot->campaignFailed()) ? 1 : 0;
 }

@@ -33,6 +33,8 @@ std::string usage() {
            "  --help                 this text\n"
            "  --headless             no window and no sound device; a fixed frame step\n"
            "  --autoplay             the bot plays the level (default scene: levels)\n"
+           "  --autoplay-campaign    the bot plays levels 1 to 20 in order; exits 1 if one is "
+           "lost\n"
            "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
            "  --frames N             run N frames, then exit\n"
            "  --dt SECONDS           the fixed frame step of a headless run (default 1/60, at most "
@@ -74,6 +76,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--autoplay-campaign") {
+            o.autoplay = true;
+            o.autoplayCampaign = true;
         } else if (arg == "--scene") {
             if (!value(o.scene) || o.scene.empty()) {
                 return fail("--scene needs a scene name or build index");
@@ -167,6 +172,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     // The bot plays a level: without a first scene it starts on the level scene.
     if (o.autoplay && o.scene.empty()) {
         o.scene = "levels";
+    }
+    // The campaign starts where the level screen starts mission 1; a --set of its own may
+    // start it further on.
+    if (o.autoplayCampaign) {
+        o.sets.insert(o.sets.begin(), {{"MissionSelect", "1"}, {"LevelSelect", "1"}});
     }
     return result;
 }

@@ -78,8 +78,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     // Window events and the script come before the user interface reads the frame's input.
     auto* events = world.addSystemFirst<WindowEventsSystem>(*window);
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
+    AutoplayBot* bot = nullptr;
     if (options.autoplay) {
-        world.addSystemFirst<AutoplayBot>();
+        // A window run of no set length plays on as an attract mode; a campaign plays its 20.
+        bot =
+            world.addSystemFirst<AutoplayBot>(options.autoplayCampaign ? AutoplayBot::Mode::campaign
+                                              : options.frames         ? AutoplayBot::Mode::oneLevel
+                                                               : AutoplayBot::Mode::attract);
     }
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
@@ -160,5 +165,5 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }
-    return feeder->dumpFailed() || screenshotFailed ? 1 : 0;
+    return feeder->dumpFailed() || screenshotFailed || (bot && bot->campaignFailed()) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // The autoplay bot, run headless on the real level scene: it plays through the player's own
-// controls and wins, and then stays on the success dialog.
+// controls and wins, and then stays on the success dialog; in a campaign it goes on through
+// the success dialog's next button.
 #include "tests/app/HeadlessRunFixture.h"
 
 namespace {
@@ -7,7 +8,8 @@ namespace {
 using Autoplay = HeadlessRun;
 
 TEST_F(Autoplay, WinsALevelAndStaysOnTheSuccessDialog) {
-    for (const int level : {1, 3}) {
+    // The first level of each mission, and one of the longer ones.
+    for (const int level : {1, 3, 6, 11, 16}) {
         const fs::path dump = dir / ("end" + std::to_string(level) + ".json");
         const RunResult r = run("--autoplay --set LevelSelect=" + std::to_string(level) +
                                 " --dt 0.02 --frames 6000 --dump-state " + dump.string());
@@ -18,9 +20,32 @@ TEST_F(Autoplay, WinsALevelAndStaysOnTheSuccessDialog) {
         const nlohmann::json d = read(dump);
         EXPECT_EQ(d["scene"]["name"], "levels") << "it stays on the outcome";
         EXPECT_TRUE((*object(d, "successDialogue"))["active"].get<bool>());
-        EXPECT_EQ(d["state"]["targetCount"], level);
+        EXPECT_EQ(d["state"]["targetCount"], (level - 1) % 5 + 1) << "its place in the mission";
         EXPECT_GE(d["prefs"]["LevelOpen"].get<int>(), level + 1);
     }
+}
+
+TEST_F(Autoplay, ACampaignGoesOnThroughTheNextButtonAndEndsAfterLevelTwenty) {
+    const fs::path dump = dir / "end.json";
+    const RunResult r =
+        run("--autoplay-campaign --set LevelSelect=19 --dt 0.02 --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+    const std::size_t first = r.output.find("level 19: won, ");
+    const std::size_t second = r.output.find("level 20: won, ");
+    ASSERT_NE(first, std::string::npos) << r.output.substr(0, 2000);
+    ASSERT_NE(second, std::string::npos) << r.output.substr(0, 2000);
+    EXPECT_LT(first, second);
+    EXPECT_NE(r.output.find("campaign: won 2 of 2 levels, "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("level 21"), std::string::npos) << "no next after level 20";
+    const nlohmann::json d = read(dump);
+    EXPECT_EQ(d["state"]["LevelSelect"], 20);
+    EXPECT_EQ(d["state"]["MissionSelect"], 1) << "the next button keeps the mission";
+}
+
+TEST_F(Autoplay, ACampaignCutShortFails) {
+    const RunResult r = run("--autoplay-campaign --frames 30");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.output.find("campaign:"), std::string::npos) << "no summary before its end";
 }
 
 } // namespace
