@@ -1,6 +1,6 @@
 #pragma once
 
-// The level scene in a headless world with the game's full engine, for the benchmarks.
+// The game in a headless world with its full engine, for the benchmarks.
 #include "app/EngineSystems.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
@@ -9,14 +9,19 @@
 
 #include <filesystem>
 
+// A headless world with the game's full engine and its scene table, before any scene loads.
+inline void prepareHeadlessGame(eng::World& world) {
+    eng::Log::setEcho(false);
+    world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
+    world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
+    world.services().headless = true;
+    addEngineSystems(world, /*headless=*/true);
+    world.setSceneTable(gameScenes());
+}
+
 struct LevelWorld {
     explicit LevelWorld(int levelSelect = 5) {
-        eng::Log::setEcho(false);
-        world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
-        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
-        world.services().headless = true;
-        addEngineSystems(world, /*headless=*/true);
-        world.setSceneTable(gameScenes());
+        prepareHeadlessGame(world);
         LevelSelectionShared::LevelSelect = levelSelect;
         world.loadSceneNow(world.sceneIndex("levels")); // builds the navigation cache once
     }

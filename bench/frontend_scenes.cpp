@@ -1,28 +1,19 @@
 // The front-end scenes in a headless world with the game's full engine: how long each takes to
 // load and run its first frame (target: at most 50 ms each), and what the gun screen costs a
 // frame with its pointer ray cast (target: at most 0.1 ms for the screen's own work).
-#include "app/EngineSystems.h"
+#include "bench/LevelWorld.h"
 #include "core/SharedState.h"
 #include "frontend/GunSelection.h"
-#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
-#include "scenes/SceneList.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace {
 
 struct FrontEndWorld {
     FrontEndWorld() {
-        eng::Log::setEcho(false);
-        world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
-        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
-        world.services().headless = true;
-        addEngineSystems(world, /*headless=*/true);
-        world.setSceneTable(gameScenes());
+        prepareHeadlessGame(world);
         MissionSelectionShared::MissionSelect = 2;
     }
     eng::World world;

@@ -1,29 +1,20 @@
 // The player's forms in the level scene, headless with the game's full engine (level 5: five
 // enemies shown): one frame with the robot standing, with the car driving in wide circles,
 // and during transformations (each frame of a 5 s transformation into the car and back).
-#include "app/EngineSystems.h"
+#include "bench/LevelWorld.h"
 #include "core/SharedState.h"
-#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "player/CarController.h"
 #include "player/RobotTransformation.h"
-#include "scenes/SceneList.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace {
 
 struct FormsLevel {
     FormsLevel() {
-        eng::Log::setEcho(false);
-        world.services().dataDir = std::filesystem::temp_directory_path() / "kolvaran-bench";
-        world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
-        world.services().headless = true;
-        addEngineSystems(world, /*headless=*/true);
-        world.setSceneTable(gameScenes());
+        prepareHeadlessGame(world);
         LevelSelectionShared::LevelSelect = 5;
         world.loadSceneNow(world.sceneIndex("levels"));
         frame();

@@ -24,19 +24,31 @@ using ui_kit::Action;
 
 // A control held down (a throttle): `press` runs when a pointer or its key goes down on it,
 // `release` when that is let go; the key acts only while the control is shown.
-void holdControl(eng::World& world, eng::GameObject* set, const std::string& name,
-                 const std::string& caption, Vec2 anchor, Vec2 position, Action press,
-                 Action release, Key key, std::optional<eng::GamepadButton> pad = {},
-                 Vec2 size = {140.0f, 100.0f}) {
-    eng::Button* b = ui_kit::button(
-        world, set,
-        {.name = name, .text = caption, .anchor = anchor, .position = position, .size = size});
+struct HoldDef {
+    std::string name{};
+    std::string text{};
+    Vec2 anchor = ui_kit::kBottomLeft;
+    Vec2 position{0.0f};
+    Vec2 size{140.0f, 100.0f};
+    Action press{};
+    Action release{};
+    Key key{};
+    std::optional<eng::GamepadButton> pad{};
+};
+
+void holdControl(eng::World& world, eng::GameObject* set, const HoldDef& def) {
+    eng::Button* b = ui_kit::button(world, set,
+                                    {.name = def.name,
+                                     .text = def.text,
+                                     .anchor = def.anchor,
+                                     .position = def.position,
+                                     .size = def.size});
     eng::World* w = &world;
-    b->onPointerDown.push_back([press, w] { press(*w); });
-    b->onPointerUp.push_back([release, w] { release(*w); });
+    b->onPointerDown.push_back([press = def.press, w] { press(*w); });
+    b->onPointerUp.push_back([release = def.release, w] { release(*w); });
     auto* binding = b->gameObject().addComponent<ControlKey>();
-    binding->key = key;
-    binding->padButton = pad;
+    binding->key = def.key;
+    binding->padButton = def.pad;
 }
 
 // A transformation button. The sets are hidden while a transformation plays, but a pause and
@@ -115,19 +127,46 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
                      void (T::*forward)(float), void (T::*back)(float), void (T::*steer)(float),
                      void (T::*handBrake)(bool)) {
     using ui_kit::call;
-    using ui_kit::kBottomLeft;
     using ui_kit::kBottomRight;
-    holdControl(world, set, prefix + "Steer_left", "<", kBottomLeft, {40.0f, 40.0f},
-                call(target, steer, -1.0f), call(target, steer, 0.0f), Key::Left);
-    holdControl(world, set, prefix + "Steer_right", ">", kBottomLeft, {200.0f, 40.0f},
-                call(target, steer, 1.0f), call(target, steer, 0.0f), Key::Right);
-    holdControl(world, set, prefix + "AccelForward", "Gas", kBottomRight, {-250.0f, 150.0f},
-                call(target, forward, 1.0f), call(target, forward, 0.0f), Key::Up);
-    holdControl(world, set, prefix + "AccelBack", "Brake", kBottomRight, {-250.0f, 40.0f},
-                call(target, back, 1.0f), call(target, back, 0.0f), Key::Down);
-    holdControl(world, set, prefix + "HandBrake", "Hand brake", kBottomRight, {-410.0f, 40.0f},
-                call(target, handBrake, true), call(target, handBrake, false), Key::Space, {},
-                {150.0f, 100.0f});
+    holdControl(world, set,
+                {.name = prefix + "Steer_left",
+                 .text = "<",
+                 .position = {40.0f, 40.0f},
+                 .press = call(target, steer, -1.0f),
+                 .release = call(target, steer, 0.0f),
+                 .key = Key::Left});
+    holdControl(world, set,
+                {.name = prefix + "Steer_right",
+                 .text = ">",
+                 .position = {200.0f, 40.0f},
+                 .press = call(target, steer, 1.0f),
+                 .release = call(target, steer, 0.0f),
+                 .key = Key::Right});
+    holdControl(world, set,
+                {.name = prefix + "AccelForward",
+                 .text = "Gas",
+                 .anchor = kBottomRight,
+                 .position = {-250.0f, 150.0f},
+                 .press = call(target, forward, 1.0f),
+                 .release = call(target, forward, 0.0f),
+                 .key = Key::Up});
+    holdControl(world, set,
+                {.name = prefix + "AccelBack",
+                 .text = "Brake",
+                 .anchor = kBottomRight,
+                 .position = {-250.0f, 40.0f},
+                 .press = call(target, back, 1.0f),
+                 .release = call(target, back, 0.0f),
+                 .key = Key::Down});
+    holdControl(world, set,
+                {.name = prefix + "HandBrake",
+                 .text = "Hand brake",
+                 .anchor = kBottomRight,
+                 .position = {-410.0f, 40.0f},
+                 .size = {150.0f, 100.0f},
+                 .press = call(target, handBrake, true),
+                 .release = call(target, handBrake, false),
+                 .key = Key::Space});
 }
 
 } // namespace
@@ -149,10 +188,15 @@ void buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& f
     drivingControls(world, bikeSet, "Bike", forms.bikeControls, &BikeUIControls::BikeAccelForward,
                     &BikeUIControls::BikeAccelBack, &BikeUIControls::BikeSteer,
                     &BikeUIControls::BikeHandBrake);
-    holdControl(world, bikeSet, "BikeShift", "Boost", kBottomRight, {-410.0f, 150.0f},
-                ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, true),
-                ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, false), Key::LeftShift,
-                {}, {150.0f, 100.0f});
+    holdControl(world, bikeSet,
+                {.name = "BikeShift",
+                 .text = "Boost",
+                 .anchor = kBottomRight,
+                 .position = {-410.0f, 150.0f},
+                 .size = {150.0f, 100.0f},
+                 .press = ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, true),
+                 .release = ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, false),
+                 .key = Key::LeftShift});
     transformationButtons(world, bikeSet, transformation);
 
     eng::GameObject* carSet = setup.carControls.get();

@@ -1,6 +1,7 @@
 // Runs the real executable in a window under Xvfb with Mesa's software renderer and looks at
 // the picture it wrote.
 #include "platform/image/PictureFile.h"
+#include "tests/platform/XvfbRerun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -45,17 +46,14 @@ protected:
 };
 
 TEST_P(WindowScreenshot, DemoCityDrawsAPictureWithManyColours) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    if (!xvfb::installed()) {
         GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
     }
-    // The GL driver and SDL's D-Bus connection keep a few blocks to the end of the process,
-    // which a leak-checking build would report as ours.
     const fs::path png = dir / "city.png";
     const CommandResult r =
-        runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
-                   "1280x720x24' " +
-                   std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string() +
-                   " --scene demoCity --frames 30 " + GetParam() + " --screenshot " + png.string());
+        runCommand(xvfb::command("1280x720x24") + std::string(KOLVARAN_EXE) + " --data-dir " +
+                   (dir / "data").string() + " --scene demoCity --frames 30 " + GetParam() +
+                   " --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto image = eng::readPicture(png);
     ASSERT_TRUE(image) << r.output;
@@ -97,7 +95,7 @@ TEST(WindowOptions, BadWindowOptionsAreRefusedInEveryModeBeforeAWindowOpens) {
 }
 
 TEST(WindowScript, ActionsBeforeAQuitInTheSameFramePlay) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    if (!xvfb::installed()) {
         GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
     }
     const fs::path dir =
@@ -105,18 +103,16 @@ TEST(WindowScript, ActionsBeforeAQuitInTheSameFramePlay) {
     fs::create_directories(dir);
     const fs::path script = dir / "quit.txt";
     std::ofstream(script) << "at 3 dump " << (dir / "last.json").string() << "\nat 3 quit\n";
-    const CommandResult r =
-        runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
-                   "640x480x24' " +
-                   std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string() +
-                   " --width 320 --height 240 --script " + script.string());
+    const CommandResult r = runCommand(xvfb::command("640x480x24") + std::string(KOLVARAN_EXE) +
+                                       " --data-dir " + (dir / "data").string() +
+                                       " --width 320 --height 240 --script " + script.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "last.json")) << "the dump of the quit frame: " << r.output;
     fs::remove_all(dir);
 }
 
 TEST(WindowScreenshotFile, AScreenshotIsNeverWrittenOverTheProgressStore) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    if (!xvfb::installed()) {
         GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
     }
     const fs::path dir =
@@ -129,11 +125,9 @@ TEST(WindowScreenshotFile, AScreenshotIsNeverWrittenOverTheProgressStore) {
             .exitCode,
         0);
     fs::create_symlink(dir / "data" / "progress.db", dir / "shot.png");
-    const CommandResult r =
-        runCommand("ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
-                   "640x480x24' " +
-                   kolvaran + " --width 320 --height 240 --frames 2 --screenshot " +
-                   (dir / "shot.png").string());
+    const CommandResult r = runCommand(xvfb::command("640x480x24") + kolvaran +
+                                       " --width 320 --height 240 --frames 2 --screenshot " +
+                                       (dir / "shot.png").string());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("screenshot " + (dir / "shot.png").string() +
                             " not written: it is the progress store"),

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace xvfb {
 
@@ -22,18 +23,24 @@ inline bool installed() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
+// The start of a command line that runs a program under an Xvfb of its own with Mesa's software
+// renderer. The GL driver and SDL's D-Bus connection keep a few blocks to the end of the
+// process, which a leak-checking build would report as ours. Test processes start servers at
+// the same moment when the suite runs in parallel, and `-a` alone lets two of them take the same
+// display: each looks for a free one from a number of its own.
+inline std::string command(const std::string& screen = "640x480x24") {
+    return "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -n " +
+           std::to_string(100 + ::getpid() % 30000) + " -a -s '-screen 0 " + screen + "' ";
+}
+
 // Runs the current test again under Xvfb; false with its output when it failed.
 inline bool rerunCurrentTest(std::string& output) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string test = std::string(info->test_suite_name()) + "." + info->name();
-    // The GL driver and SDL's D-Bus connection keep a few blocks to the end of the process,
-    // which a leak-checking build would report as ours.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = std::string(kInsideFlag) +
-                                "=1 ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run "
-                                "-a -s '-screen 0 640x480x24' " +
-                                self + " --gtest_filter=" + test + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
+    const std::string line =
+        std::string(kInsideFlag) + "=1 " + command() + self + " --gtest_filter=" + test + " 2>&1";
+    FILE* pipe = ::popen(line.c_str(), "r");
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
         output.append(buffer, n);
