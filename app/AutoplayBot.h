@@ -32,7 +32,8 @@ public:
     explicit AutoplayBot(Mode mode = Mode::oneLevel) : mode_(mode) {}
 
     // Closer than this, with the enemy in plain sight, the robot stops to aim and fire: inside
-    // the enemies' look-at range (so the target stands still) and outside their attack range.
+    // the enemies' look-at range (so the target stands still) and outside their attack range
+    // (9 at most, docs/levels.md).
     static constexpr float kFiringDistance = 14.0f;
     static constexpr float kAimDegrees = 3.0f;
 
