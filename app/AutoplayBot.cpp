@@ -197,7 +197,7 @@ void AutoplayBot::finish(eng::World& world, const char* outcome) {
     if (stage_ == Stage::done && mode_ == Mode::campaign) {
         std::printf("campaign: won %d of %d levels, %.1f s, shots %d\n", levelsWon_, levelsPlayed_,
                     campaignSeconds_, campaignShots_);
-        world.services().quitRequested = true;
+        world.services().quitRequested = endsRun_;
     }
     std::fflush(stdout);
 }

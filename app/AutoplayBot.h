@@ -19,7 +19,7 @@ class GameObject;
 // When the outcome shows it writes one line to standard output:
 //   level N: won|lost, S s, health H, shots K
 // In a campaign it then presses the success dialog's next button and plays on, up to level
-// 20 or the first level lost, writes a summary line and asks the run to end:
+// 20 or the first level lost, writes a summary line and may ask the run to end:
 //   campaign: won W of P levels, S s, shots K
 // As an attract mode (a window run without a set number of frames) it presses next, or
 // restart after a loss, once the outcome has shown for a few seconds of real time.
@@ -29,7 +29,10 @@ public:
     static constexpr int kLastLevel = 20;
     static constexpr double kAttractPause = 5.0; // real seconds on the outcome dialog
 
-    explicit AutoplayBot(Mode mode = Mode::oneLevel) : mode_(mode) {}
+    // endsRun: a campaign asks the run to end after its summary (without it, as in a run of a
+    // set number of frames, it stays on the last outcome dialog).
+    explicit AutoplayBot(Mode mode = Mode::oneLevel, bool endsRun = true)
+        : mode_(mode), endsRun_(endsRun) {}
 
     // Closer than this, with the enemy in plain sight, the robot stops to aim and fire: inside
     // the enemies' look-at range (so the target stands still) and outside their attack range
@@ -56,6 +59,7 @@ private:
 
     enum class Stage { waitingForPlay, playing, onOutcome, done };
     Mode mode_;
+    bool endsRun_;
     Stage stage_ = Stage::waitingForPlay;
     std::chrono::steady_clock::time_point outcomeShown_;
     int levelsPlayed_ = 0;

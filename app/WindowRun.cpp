@@ -84,7 +84,8 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         bot =
             world.addSystemFirst<AutoplayBot>(options.autoplayCampaign ? AutoplayBot::Mode::campaign
                                               : options.frames         ? AutoplayBot::Mode::oneLevel
-                                                               : AutoplayBot::Mode::attract);
+                                                                       : AutoplayBot::Mode::attract,
+                                              /*endsRun=*/!options.frames);
     }
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
