@@ -173,10 +173,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.autoplay && o.scene.empty()) {
         o.scene = "levels";
     }
-    // The campaign starts where the level screen starts mission 1; a --set of its own may
-    // start it further on.
+    // The bot starts on level 1 (a campaign: where the level screen starts mission 1); a --set
+    // of its own may start it further on. Level 0 would be a level without enemies.
     if (o.autoplayCampaign) {
         o.sets.insert(o.sets.begin(), {{"MissionSelect", "1"}, {"LevelSelect", "1"}});
+    } else if (o.autoplay) {
+        o.sets.insert(o.sets.begin(), {"LevelSelect", "1"});
     }
     return result;
 }

@@ -11,8 +11,10 @@ TEST_F(Autoplay, WinsALevelAndStaysOnTheSuccessDialog) {
     // The first level of each mission, and one of the longer ones.
     for (const int level : {1, 3, 6, 11, 16}) {
         const fs::path dump = dir / ("end" + std::to_string(level) + ".json");
-        const RunResult r = run("--autoplay --set LevelSelect=" + std::to_string(level) +
-                                " --dt 0.02 --frames 6000 --dump-state " + dump.string());
+        // Without a level of its own the bot starts on level 1.
+        const std::string start = level == 1 ? "" : " --set LevelSelect=" + std::to_string(level);
+        const RunResult r =
+            run("--autoplay" + start + " --dt 0.02 --frames 6000 --dump-state " + dump.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const std::string line = "level " + std::to_string(level) + ": won, ";
         EXPECT_EQ(r.output.find(line), r.output.rfind(line)) << "one line, once";
