@@ -46,7 +46,7 @@ void BulletScript::update() {
     hitEffect(target.transform().position(), target.transform().rotation(), 0.0f);
     hitEffect(hit->point, eng::kIdentity, kContactEffectSeconds);
     applyDamage(target, Found::byProbe);
-    wreckCar(target);
+    CarDestruction::wreck(target, gameObject());
     world().destroy(&gameObject());
 }
 
@@ -59,7 +59,7 @@ void BulletScript::onContact(const eng::Contact& contact) {
     hitEffect(contact.point, eng::kIdentity, kContactEffectSeconds);
     applyDamage(*target, Found::byContact);
     world().destroy(&gameObject());
-    wreckCar(*target);
+    CarDestruction::wreck(*target, gameObject());
 }
 
 void BulletScript::hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter) {
@@ -100,16 +100,6 @@ void BulletScript::applyDamage(eng::GameObject& target, Found how) {
         }
     } else if (target.compareTag("EnemyRobot") && source != "EnemyRobot") {
         world().sendMessage(target, "ApplyDamage", enemyDamage);
-    }
-}
-
-void BulletScript::wreckCar(eng::GameObject& target) {
-    if (!target.compareTag("EnemyCar")) {
-        return;
-    }
-    auto* car = target.getComponent<CarDestruction>();
-    if (car && !car->isDestroyed) {
-        car->Destroy(gameObject());
     }
 }
 

@@ -48,5 +48,4 @@ private:
     std::string shooterTag() const;
     void hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter);
     void applyDamage(eng::GameObject& target, Found how);
-    void wreckCar(eng::GameObject& target);
 };

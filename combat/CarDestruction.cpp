@@ -24,6 +24,15 @@ void CarDestruction::start() {
     isDestroyed = false;
 }
 
+void CarDestruction::wreck(eng::GameObject& target, eng::GameObject& hittingObject) {
+    if (!target.compareTag("EnemyCar")) {
+        return;
+    }
+    if (auto* car = target.getComponent<CarDestruction>()) {
+        car->Destroy(hittingObject);
+    }
+}
+
 void CarDestruction::Destroy(eng::GameObject& hittingObject) {
     if (isDestroyed) {
         return;

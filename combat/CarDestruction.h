@@ -22,8 +22,10 @@ public:
     eng::Template Fire;
     bool isDestroyed = false;
 
-    // Callers check `isDestroyed` first; a second call does nothing.
+    // A second call does nothing.
     void Destroy(eng::GameObject& hittingObject);
+    // Wrecks `target` when it is an enemy car: what a shot or a ram does to one.
+    static void wreck(eng::GameObject& target, eng::GameObject& hittingObject);
 
     void awake() override;
     void start() override;

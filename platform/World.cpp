@@ -95,22 +95,31 @@ bool findable(const GameObject* o) {
 }
 } // namespace
 
-GameObject* World::find(std::string_view name) const {
-    for (GameObject* o : hierarchy()) {
-        if (o->name() == name && findable(o)) {
+// Finds run every frame (an enemy looks for the shown player form), so they walk the tree
+// without collecting it, stop at the first match, and skip hidden subtrees whole: nothing
+// below a hidden object is shown.
+template <class Match> GameObject* World::firstFindable(Match match) const {
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) {
+            continue;
+        }
+        if (match(o) && findable(o)) {
             return o;
         }
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
     }
     return nullptr;
 }
 
+GameObject* World::find(std::string_view name) const {
+    return firstFindable([name](const GameObject* o) { return o->name() == name; });
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (GameObject* o : hierarchy()) {
-        if (o->tag() == tag && findable(o)) {
-            return o;
-        }
-    }
-    return nullptr;
+    return firstFindable([tag](const GameObject* o) { return o->tag() == tag; });
 }
 
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {

@@ -142,6 +142,9 @@ public:
     void stopSequences(const Component& owner);
 
 private:
+    // The first object, in hierarchy order, that `match` accepts and a find may return.
+    template <class Match> GameObject* firstFindable(Match match) const;
+
     friend class GameObject;
     friend class Component;
 

@@ -91,13 +91,8 @@ void RobotPlay::OnHitEnd() {
 }
 
 void RobotPlay::onContact(const eng::Contact& contact) {
-    eng::GameObject* other = contact.other.get();
-    if (!other || !other->compareTag("EnemyCar")) {
-        return;
-    }
-    auto* car = other->getComponent<CarDestruction>();
-    if (car && !car->isDestroyed) {
-        car->Destroy(gameObject());
+    if (eng::GameObject* other = contact.other.get()) {
+        CarDestruction::wreck(*other, gameObject());
     }
 }
 
