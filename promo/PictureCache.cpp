@@ -1,6 +1,7 @@
 #include "promo/PictureCache.h"
 
 #include "platform/Log.h"
+#include "platform/image/PictureFile.h"
 
 #include <fstream>
 #include <system_error>
@@ -69,26 +70,10 @@ std::optional<std::string> read(const std::filesystem::path& path) {
 }
 
 bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            eng::logWarning("promotion picture cannot be stored: " + path.string());
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(part, path, error);
-    if (error) {
-        eng::logWarning("promotion picture cannot be stored: " + path.string() + " (" +
-                        error.message() + ")");
-        std::filesystem::remove(part, error);
+    std::string error;
+    if (!eng::writeFileAtomically(path, bytes, error)) {
+        eng::logWarning("promotion picture cannot be stored: " + path.string() + " (" + error +
+                        ")");
         return false;
     }
     return true;

@@ -22,16 +22,28 @@ std::string lastError() {
     return std::strerror(errno);
 }
 
-// Writes into a hidden temporary file in the target's folder (a rename only replaces atomically
-// within one file system), flushed to the disk before the rename so that a crash cannot leave
-// the target's name on an empty file.
-bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                     std::string& error) {
+bool writeEncoded(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) {
+        logError("picture " + file.string() + " not written: it could not be encoded");
+        return false;
+    }
+    std::string error;
+    if (!writeFileAtomically(file, bytes, error)) {
+        logError("picture " + file.string() + " not written: " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         std::string& error) {
     static std::atomic<unsigned> serial{0};
     const std::filesystem::path temp =
         file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) +
                               "-" + std::to_string(serial++) + ".part");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = "cannot create " + temp.string() + ": " + lastError();
         return false;
@@ -63,21 +75,6 @@ bool writeAtomically(const std::filesystem::path& file, std::span<const std::uin
     }
     return ok;
 }
-
-bool writeEncoded(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
-        logError("picture " + file.string() + " not written: it could not be encoded");
-        return false;
-    }
-    std::string error;
-    if (!writeAtomically(file, bytes, error)) {
-        logError("picture " + file.string() + " not written: " + error);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<RgbaImage> readPicture(const std::filesystem::path& file,
                                      const PictureLimits& limits) {

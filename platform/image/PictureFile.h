@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace eng {
 
@@ -21,5 +23,12 @@ std::optional<RgbaImage> readPicture(const std::filesystem::path& file,
 bool writePng(const std::filesystem::path& file, const RgbaImage& image);
 bool writeJpeg(const std::filesystem::path& file, const RgbaImage& image,
                const JpegOptions& options = {});
+
+// Writes bytes the same way: into a new hidden file in the target's folder (a rename only
+// replaces atomically within one file system; the file is created afresh, so a link planted
+// under its name is not followed), flushed to the disk, then renamed over the target. false
+// with the reason in `error` when it cannot; the target is then as it was.
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         std::string& error);
 
 } // namespace eng
