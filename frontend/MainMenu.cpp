@@ -8,12 +8,6 @@
 
 namespace {
 
-void setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 void quitApplication(eng::World& world) {
     world.services().quitRequested = true;
 }

@@ -7,16 +7,6 @@
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Button.h"
 
-namespace {
-
-void setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
-} // namespace
-
 void MissionSelection::awake() {
     eng::KeyValueStore& store = world().store();
     // The value as stored, before any correction.

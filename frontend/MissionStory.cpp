@@ -6,12 +6,6 @@
 
 namespace {
 
-void setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 template <class T> int count(const std::vector<T>& list) {
     return static_cast<int>(list.size());
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-void setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 void setText(const eng::Ref<eng::Text>& label, const char* text) {
     if (eng::Text* t = label.get()) {
         t->text = text;

@@ -122,4 +122,11 @@ private:
     bool survivesSceneLoad_ = false;
 };
 
+// Shows or hides the object a reference names; nothing when it is gone.
+inline void setShown(const ObjectRef& object, bool shown) {
+    if (GameObject* o = object.get()) {
+        o->setActive(shown);
+    }
+}
+
 } // namespace eng

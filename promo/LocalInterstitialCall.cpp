@@ -9,12 +9,6 @@
 
 namespace {
 
-void setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 eng::GameObject* childAt(const eng::GameObject* parent, std::size_t index) {
     return parent && index < parent->childCount() ? parent->children()[index] : nullptr;
 }

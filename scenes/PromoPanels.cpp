@@ -15,12 +15,6 @@ using namespace ui_kit;
 constexpr int kExitPanelGames = 4;
 constexpr int kAboveEveryScreen = 10;
 
-void setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 // The exit panel's "No": the panel goes, and on the menu its exit flow closes too.
 void closeExitPanel(eng::World& world) {
     setShown(LocalInterstitialCall::MoreAppsCanvas, false);
