@@ -20,7 +20,8 @@ int runHeadless(eng::World& world, const Options& options, const ParsedScript& s
     AutoplayBot* bot = nullptr;
     if (options.autoplay) {
         bot = world.addSystemFirst<AutoplayBot>(
-            options.autoplayCampaign ? AutoplayBot::Mode::campaign : AutoplayBot::Mode::oneLevel);
+            options.autoplayCampaign ? AutoplayBot::Mode::campaign : AutoplayBot::Mode::oneLevel,
+            /*endsRun=*/true, autoplayStyle(options));
     }
     // A campaign runs until the bot ends it (every level ends on its clock at the latest).
     const long frames = options.frames.value_or(

@@ -50,4 +50,21 @@ TEST_F(Autoplay, ACampaignCutShortFails) {
     EXPECT_EQ(r.output.find("campaign:"), std::string::npos) << "no summary before its end";
 }
 
+// A casual try stands for one person's play: the same seed plays the same level the same way,
+// and another seed plays it otherwise.
+TEST_F(Autoplay, ACasualTryPlaysTheSameForTheSameSeed) {
+    auto line = [&](int seed) {
+        const RunResult r = run("--autoplay-casual " + std::to_string(seed) +
+                                " --set LevelSelect=2 --dt 0.02 --frames 4500");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const std::size_t at = r.output.find("level 2: ");
+        EXPECT_NE(at, std::string::npos) << r.output.substr(0, 2000);
+        return at == std::string::npos ? std::string()
+                                       : r.output.substr(at, r.output.find('\n', at) - at);
+    };
+    const std::string first = line(3);
+    EXPECT_EQ(line(3), first);
+    EXPECT_NE(line(4), first);
+}
+
 } // namespace

@@ -70,4 +70,30 @@ TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
     EXPECT_GT((*object(last, "enemyRobots1"))["EnemyAI.nextAttack"].get<double>(), 60.0);
 }
 
+// The enemies grow harder from mission to mission: the first level of each mission, and the
+// last level of one, with the values of every enemy (shown or not).
+TEST_F(LevelEnemies, EnemiesFireFurtherTakeMoreAndWalkFasterInLaterMissions) {
+    struct Case {
+        int level;
+        double attackRange, maxHealth, walkSpeed;
+    };
+    const Case cases[] = {{1, 7, 100, 3},     {6, 8, 100, 3}, {11, 9, 100, 3.5}, {16, 10, 120, 3.5},
+                          {20, 10, 120, 3.5}, {0, 7, 100, 3}, {21, 7, 100, 3}};
+    for (const Case& c : cases) {
+        const fs::path dump = dir / ("enemies" + std::to_string(c.level) + ".json");
+        const RunResult r = run("--scene levels --set LevelSelect=" + std::to_string(c.level) +
+                                " --frames 2 --dump-state " + dump.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
+        for (int k = 1; k <= 5; ++k) {
+            const nlohmann::json& enemy = *object(d, "enemyRobots" + std::to_string(k));
+            SCOPED_TRACE("level " + std::to_string(c.level) + ", enemy " + std::to_string(k));
+            EXPECT_EQ(enemy["EnemyAI.attackRange"], c.attackRange);
+            EXPECT_EQ(enemy["EnemyAI.lookAtRange"], 20.0);
+            EXPECT_EQ(enemy["maxHealth"], c.maxHealth);
+            EXPECT_EQ(enemy["NavMeshAgent.speed"], c.walkSpeed);
+        }
+    }
+}
+
 } // namespace
