@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;         // the bot plays the level (docs/headless.md)
     bool autoplayCampaign = false; // the bot plays levels 1 to 20 through the next button
+    bool reportMemory = false;     // headless, with the bot: resident memory after each level
     std::string scene;             // a name or a build index; empty: build index 0
     std::optional<long> frames;
     double dt = 1.0 / 60.0;
