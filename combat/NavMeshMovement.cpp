@@ -1,5 +1,6 @@
 #include "combat/NavMeshMovement.h"
 
+#include "combat/Waypoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -12,12 +13,7 @@ void NavMeshMovement::start() {
             legs->crossFade("walk");
         }
     }
-    if (eng::GameObject* points = MovingPoints.get()) {
-        targertArray.clear();
-        for (eng::GameObject* point : points->children()) {
-            targertArray.emplace_back(point);
-        }
-    }
+    takeWaypoints(MovingPoints, targertArray);
     agentDestination = gameObject().findChild(kMarkerName);
     agent = gameObject().getComponent<eng::NavMeshAgent>();
     if (eng::GameObject* marker = agentDestination.get(); marker && agent) {
