@@ -41,12 +41,7 @@ void EnemyAI::update() {
 }
 
 void EnemyAI::setPatrolling(bool on) {
-    if (NavMeshMovement* patrol = patrol_.get(gameObject())) {
-        patrol->setEnabled(on);
-    }
-    if (eng::NavMeshAgent* agent = agent_.get(gameObject())) {
-        agent->setEnabled(on);
-    }
+    ::setPatrolling(patrol_.get(gameObject()), agent_.get(gameObject()), on);
 }
 
 void EnemyAI::facePlayer(const eng::GameObject& player) {

@@ -68,6 +68,20 @@ void NavMeshMovement::ResumeMovement() {
     canMove = true;
 }
 
+void setPatrolling(NavMeshMovement* patrol, eng::NavMeshAgent* agent, bool on) {
+    if (patrol) {
+        patrol->setEnabled(on);
+    }
+    if (agent) {
+        agent->setEnabled(on);
+    }
+}
+
+void setPatrolling(eng::GameObject& object, bool on) {
+    setPatrolling(object.getComponent<NavMeshMovement>(), object.getComponent<eng::NavMeshAgent>(),
+                  on);
+}
+
 void NavMeshMovement::inspect(eng::Inspector& out) const {
     out.field("pointCount", static_cast<double>(pointCount));
     out.field("distance", static_cast<double>(distance));
