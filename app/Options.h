@@ -15,7 +15,8 @@ struct Options {
     bool autoplay = false;                  // the bot plays the level (docs/headless.md)
     bool autoplayCampaign = false;          // the bot plays levels 1 to 20 through the next button
     std::optional<unsigned> autoplayCasual; // the bot plays as a casual player, this seed's try
-    std::string scene;                      // a name or a build index; empty: build index 0
+    bool reportMemory = false; // headless, with the bot: resident memory after each level
+    std::string scene;         // a name or a build index; empty: build index 0
     std::optional<long> frames;
     double dt = 1.0 / 60.0;
     std::optional<std::filesystem::path> dataDir;

@@ -4,7 +4,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
-#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
@@ -38,12 +37,7 @@ void CarDestruction::Destroy(eng::GameObject& hittingObject) {
         return;
     }
     isDestroyed = true;
-    if (auto* patrol = gameObject().getComponent<NavMeshMovement>()) {
-        if (auto* agent = gameObject().getComponent<eng::NavMeshAgent>()) {
-            agent->setEnabled(false);
-        }
-        patrol->setEnabled(false);
-    }
+    setPatrolling(gameObject(), false);
     if (auto* body = gameObject().getComponent<eng::RigidBody>()) {
         // A patrolling car is carried by its agent; once wrecked, physics has it.
         body->setKinematic(false);

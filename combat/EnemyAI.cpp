@@ -12,7 +12,7 @@
 
 void EnemyAI::start() {
     isAlive = true;
-    if (const auto* animation = gameObject().getComponent<eng::Animation>()) {
+    if (const eng::Animation* animation = animation_.get(gameObject())) {
         // An enemy without the clip keeps its scene value rather than firing every frame.
         if (const float length = animation->length("shoot"); length > 0.0f) {
             attackRate = length;
@@ -41,12 +41,7 @@ void EnemyAI::update() {
 }
 
 void EnemyAI::setPatrolling(bool on) {
-    if (auto* patrol = gameObject().getComponent<NavMeshMovement>()) {
-        patrol->setEnabled(on);
-    }
-    if (auto* agent = gameObject().getComponent<eng::NavMeshAgent>()) {
-        agent->setEnabled(on);
-    }
+    ::setPatrolling(patrol_.get(gameObject()), agent_.get(gameObject()), on);
 }
 
 void EnemyAI::facePlayer(const eng::GameObject& player) {
@@ -62,7 +57,7 @@ void EnemyAI::facePlayer(const eng::GameObject& player) {
 
 void EnemyAI::attack(const eng::GameObject& player) {
     facePlayer(player);
-    if (auto* animation = gameObject().getComponent<eng::Animation>()) {
+    if (eng::Animation* animation = animation_.get(gameObject())) {
         animation->play("shoot");
     }
     if (!(nextAttack < time().time)) {
@@ -78,7 +73,7 @@ void EnemyAI::attack(const eng::GameObject& player) {
 }
 
 void EnemyAI::crossFade(const char* clip) {
-    if (auto* animation = gameObject().getComponent<eng::Animation>()) {
+    if (eng::Animation* animation = animation_.get(gameObject())) {
         animation->crossFade(clip);
     }
 }

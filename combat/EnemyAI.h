@@ -2,7 +2,14 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/SiblingRef.h"
 #include "platform/World.h"
+
+class NavMeshMovement;
+namespace eng {
+class Animation;
+class NavMeshAgent;
+} // namespace eng
 
 // The behaviour of one enemy robot (tagged "EnemyRobot", with a `NavMeshMovement` patrol and
 // its navigation agent, a `HealthManager` on the enemy side and the robot's animation player).
@@ -42,4 +49,8 @@ private:
     void facePlayer(const eng::GameObject& player);
     void attack(const eng::GameObject& player);
     void crossFade(const char* clip);
+
+    eng::SiblingRef<NavMeshMovement> patrol_;
+    eng::SiblingRef<eng::NavMeshAgent> agent_;
+    eng::SiblingRef<eng::Animation> animation_;
 };

@@ -1,5 +1,6 @@
 #include "combat/MoveTowards.h"
 
+#include "combat/Waypoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -11,12 +12,7 @@
 
 void MoveTowards::start() {
     pointCount = 0;
-    if (eng::GameObject* points = MovingPoints.get()) {
-        targertArray.clear();
-        for (eng::GameObject* point : points->children()) {
-            targertArray.emplace_back(point);
-        }
-    }
+    takeWaypoints(MovingPoints, targertArray);
     if (!targertArray.empty()) {
         target = targertArray.front();
     }

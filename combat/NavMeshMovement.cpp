@@ -1,5 +1,6 @@
 #include "combat/NavMeshMovement.h"
 
+#include "combat/Waypoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -12,12 +13,7 @@ void NavMeshMovement::start() {
             legs->crossFade("walk");
         }
     }
-    if (eng::GameObject* points = MovingPoints.get()) {
-        targertArray.clear();
-        for (eng::GameObject* point : points->children()) {
-            targertArray.emplace_back(point);
-        }
-    }
+    takeWaypoints(MovingPoints, targertArray);
     agentDestination = gameObject().findChild(kMarkerName);
     agent = gameObject().getComponent<eng::NavMeshAgent>();
     if (eng::GameObject* marker = agentDestination.get(); marker && agent) {
@@ -70,6 +66,20 @@ void NavMeshMovement::ResumeMovement() {
         agent->resume();
     }
     canMove = true;
+}
+
+void setPatrolling(NavMeshMovement* patrol, eng::NavMeshAgent* agent, bool on) {
+    if (patrol) {
+        patrol->setEnabled(on);
+    }
+    if (agent) {
+        agent->setEnabled(on);
+    }
+}
+
+void setPatrolling(eng::GameObject& object, bool on) {
+    setPatrolling(object.getComponent<NavMeshMovement>(), object.getComponent<eng::NavMeshAgent>(),
+                  on);
 }
 
 void NavMeshMovement::inspect(eng::Inspector& out) const {

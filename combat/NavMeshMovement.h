@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace eng {
+class GameObject;
 class NavMeshAgent;
-}
+} // namespace eng
 
 // Drives the object's navigation agent round a loop of waypoints, the children of
 // `MovingPoints` in child order. The agent heads for the marker child "ReferenceMovingPoint",
@@ -44,3 +45,9 @@ public:
 private:
     bool warnedIncomplete_ = false;
 };
+
+// Switches a patrol and its navigation agent off or on as a pair (either may be missing): an
+// enemy that engages, dies or is wrecked stops patrolling, and keeps its waypoint index.
+void setPatrolling(NavMeshMovement* patrol, eng::NavMeshAgent* agent, bool on);
+// The same for the patrol and the agent of `object`.
+void setPatrolling(eng::GameObject& object, bool on);

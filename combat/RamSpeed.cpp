@@ -5,8 +5,8 @@
 #include "platform/physics/RigidBody.h"
 
 void RamSpeed::fixedUpdate() {
-    auto* body = gameObject().getComponent<eng::RigidBody>();
-    auto* damage = gameObject().getComponent<DamageHandler>();
+    eng::RigidBody* body = body_.get(gameObject());
+    DamageHandler* damage = damage_.get(gameObject());
     if (!body || !damage) {
         return;
     }

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/SiblingRef.h"
+
+class DamageHandler;
+namespace eng {
+class RigidBody;
+}
 
 // Arms the contact damage of a player vehicle (`DamageHandler` of the player kind on the same
 // object) only while the vehicle moves at `minimumSpeed` or faster: a car or bike that creeps
@@ -16,4 +22,6 @@ public:
 
 private:
     float speed_ = 0.0f;
+    eng::SiblingRef<eng::RigidBody> body_;
+    eng::SiblingRef<DamageHandler> damage_;
 };

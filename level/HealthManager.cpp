@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
-#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/MiniMapMarker.h"
 
@@ -96,12 +95,7 @@ void HealthManager::switchOffEnemy() {
         behaviourOfEnemy->isAlive = false;
         behaviourOfEnemy->setEnabled(false);
     }
-    if (NavMeshMovement* patrol = self.getComponent<NavMeshMovement>()) {
-        patrol->setEnabled(false);
-    }
-    if (eng::NavMeshAgent* agent = self.getComponent<eng::NavMeshAgent>()) {
-        agent->setEnabled(false);
-    }
+    setPatrolling(self, false);
     if (eng::MiniMapMarker* marker = self.getComponent<eng::MiniMapMarker>()) {
         marker->remove();
     }

@@ -14,7 +14,7 @@ void run(const std::vector<std::function<void()>>& actions) {
 } // namespace
 
 void ControlKey::update() {
-    eng::Button* button = gameObject().getComponent<eng::Button>();
+    eng::Button* button = button_.get(gameObject());
     if (!button) {
         return;
     }
@@ -39,7 +39,7 @@ void ControlKey::onDisable() {
 
 void ControlKey::letGo() {
     held_ = false;
-    if (eng::Button* button = gameObject().getComponent<eng::Button>()) {
+    if (eng::Button* button = button_.get(gameObject())) {
         run(button->onPointerUp);
     }
 }

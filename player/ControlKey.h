@@ -3,8 +3,13 @@
 #include "platform/Component.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
+#include "platform/SiblingRef.h"
 
 #include <optional>
+
+namespace eng {
+class Button;
+}
 
 // A desktop key (and a game-controller button) for the on-screen button on its object. Going
 // down it holds the button (its pointer-down actions) and presses it (its click actions);
@@ -25,4 +30,5 @@ private:
     void letGo();
 
     bool held_ = false;
+    eng::SiblingRef<eng::Button> button_;
 };

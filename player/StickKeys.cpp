@@ -6,7 +6,7 @@
 #include <algorithm>
 
 void StickKeys::update() {
-    eng::Joystick* stick = gameObject().getComponent<eng::Joystick>();
+    eng::Joystick* stick = stick_.get(gameObject());
     if (!stick || !stick->activated) {
         return;
     }

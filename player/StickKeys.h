@@ -2,6 +2,11 @@
 
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/SiblingRef.h"
+
+namespace eng {
+class Joystick;
+}
 
 // Drives the on-screen joystick on its object from four desktop keys and, when asked, the game
 // controller's right stick, as a touch would: a moved event every frame while any is held, a
@@ -17,4 +22,5 @@ public:
 
 private:
     bool driving_ = false;
+    eng::SiblingRef<eng::Joystick> stick_;
 };

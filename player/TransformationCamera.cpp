@@ -5,13 +5,18 @@
 
 #include <string_view>
 
+namespace {
+constexpr std::string_view kBodyName = "BodyMesh";
+}
+
 void TransformationCamera::lateUpdate() {
-    eng::Camera* camera = gameObject().getComponent<eng::Camera>();
+    eng::Camera* camera = camera_.get(gameObject());
     const eng::GameObject* model = nullptr;
-    for (const eng::ObjectRef& m : models) {
-        const eng::GameObject* body = m ? m->findChild("BodyMesh") : nullptr;
+    bodies_.resize(models.size());
+    for (std::size_t k = 0; k < models.size(); ++k) {
+        const eng::GameObject* body = bodyOf(k);
         if (body && body->activeInHierarchy()) {
-            model = m.get();
+            model = models[k].get();
             break;
         }
     }
@@ -32,6 +37,18 @@ void TransformationCamera::lateUpdate() {
     const eng::Vec3 back = eng::fromEuler({0.0f, orbit_, 0.0f}) * eng::kForward * distance;
     transform().setPosition(centre - back + eng::Vec3(0.0f, height, 0.0f));
     transform().lookAt(centre);
+}
+
+const eng::GameObject* TransformationCamera::bodyOf(std::size_t index) {
+    Body& known = bodies_[index];
+    eng::GameObject* model = models[index].get();
+    const eng::GameObject* body = known.body.get();
+    if (known.model != models[index] || !body || body->parent() != model ||
+        body->name() != kBodyName) {
+        known.model = models[index];
+        known.body = model ? model->findChild(kBodyName) : nullptr;
+    }
+    return known.body.get();
 }
 
 void TransformationCamera::inspect(eng::Inspector& out) const {

@@ -2,8 +2,13 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/SiblingRef.h"
 
 #include <vector>
+
+namespace eng {
+class Camera;
+}
 
 // Shows the transformation while the main camera is off: when a transformation model's
 // "BodyMesh" is shown, this camera draws, circling slowly round the model and looking at it;
@@ -15,10 +20,22 @@ public:
     float height = 2.5f;
     float orbitSpeed = 24.0f; // degrees a second
 
+    // The model framed in the last frame, if any.
+    const eng::GameObject* framedModel() const { return framed_.get(); }
+
     void lateUpdate() override;
     void inspect(eng::Inspector& out) const override;
 
 private:
+    // A model's "BodyMesh", found once; looked for again if the model changes or loses it.
+    struct Body {
+        eng::ObjectRef model;
+        eng::ObjectRef body;
+    };
+    const eng::GameObject* bodyOf(std::size_t index);
+
     float orbit_ = 0.0f;
     eng::ObjectRef framed_;
+    eng::SiblingRef<eng::Camera> camera_;
+    std::vector<Body> bodies_;
 };

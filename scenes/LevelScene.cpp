@@ -154,7 +154,13 @@ void leaveButtons(eng::World& world, GameSetup* setup, const ui_kit::Dialog& dia
     }
 }
 
-void buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* canvas) {
+// The dialogs' panels that the share buttons join.
+struct SharePanels {
+    eng::GameObject* success = nullptr;
+    eng::GameObject* pause = nullptr;
+};
+
+SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* canvas) {
     using namespace ui_kit;
     GameSetup& s = *setup;
 
@@ -236,6 +242,7 @@ void buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* canvas) 
         dialog(world, canvas, {.name = "crashDialogue", .text = "Crashed", .shown = false});
     leaveButtons(world, setup, crash, false);
     s.crashDialogue = crash.backdrop;
+    return {.success = success.panel, .pause = pause.panel};
 }
 
 } // namespace
@@ -294,8 +301,8 @@ void buildLevelScene(eng::World& world) {
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
     buildHud(world, setup, canvas, forms.miniMapCamera);
     buildFormControls(world, *setup, forms);
-    buildDialogs(world, setup, canvas);
-    addLevelShareButtons(world, *camera, *canvas);
+    const SharePanels panels = buildDialogs(world, setup, canvas);
+    addLevelShareButtons(world, *camera, *setup, *panels.success, *panels.pause);
     buildLevelCombat(world, *setup, city);
     buildLevelEnemies(world, *setup);
 }

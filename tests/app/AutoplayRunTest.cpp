@@ -44,6 +44,26 @@ TEST_F(Autoplay, ACampaignGoesOnThroughTheNextButtonAndEndsAfterLevelTwenty) {
     EXPECT_EQ(d["state"]["MissionSelect"], 1) << "the next button keeps the mission";
 }
 
+TEST_F(Autoplay, ACampaignOfSetFramesStaysOnTheLastDialogAndReportsMemoryAfterEachLevel) {
+    const fs::path dump = dir / "end.json";
+    const RunResult r = run("--autoplay-campaign --set LevelSelect=20 --dt 0.02 --frames 7000 "
+                            "--report-memory --dump-state " +
+                            dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+    const nlohmann::json d = read(dump);
+    EXPECT_EQ(d["frame"], 7000) << "the campaign's end does not end a run of set frames";
+    EXPECT_TRUE((*object(d, "successDialogue"))["active"].get<bool>());
+    const std::size_t level = r.output.find("level 20: won, ");
+    const std::size_t memory = r.output.find("memory after level 20: ");
+    ASSERT_NE(level, std::string::npos) << r.output.substr(0, 2000);
+    ASSERT_NE(memory, std::string::npos) << r.output.substr(0, 2000);
+    EXPECT_LT(level, memory);
+    EXPECT_EQ(memory, r.output.rfind("memory after level")) << "once per level";
+    const long kilobytes = std::stol(r.output.substr(memory + 23));
+    EXPECT_GT(kilobytes, 1000) << r.output.substr(memory, 60);
+    EXPECT_NE(r.output.find(" kB resident\n", memory), std::string::npos);
+}
+
 TEST_F(Autoplay, ACampaignCutShortFails) {
     const RunResult r = run("--autoplay-campaign --frames 30");
     EXPECT_EQ(r.exitCode, 1) << r.output;

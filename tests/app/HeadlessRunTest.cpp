@@ -75,6 +75,7 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
         {"--set LevelSelect=seven", "is not a value for LevelSelect"},
         {"--scene nowhere", "no scene 'nowhere'"},
         {"--platform ios", "--platform needs android or desktop"},
+        {"--report-memory", "--report-memory needs --autoplay or --autoplay-campaign"},
         {"--bogus", "unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
