@@ -46,12 +46,12 @@ TEST_F(Autoplay, ACampaignGoesOnThroughTheNextButtonAndEndsAfterLevelTwenty) {
 
 TEST_F(Autoplay, ACampaignOfSetFramesStaysOnTheLastDialogAndReportsMemoryAfterEachLevel) {
     const fs::path dump = dir / "end.json";
-    const RunResult r = run("--autoplay-campaign --set LevelSelect=20 --dt 0.02 --frames 7000 "
+    const RunResult r = run("--autoplay-campaign --set LevelSelect=20 --dt 0.02 --frames 8000 "
                             "--report-memory --dump-state " +
                             dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
     const nlohmann::json d = read(dump);
-    EXPECT_EQ(d["frame"], 7000) << "the campaign's end does not end a run of set frames";
+    EXPECT_EQ(d["frame"], 8000) << "the campaign's end does not end a run of set frames";
     EXPECT_TRUE((*object(d, "successDialogue"))["active"].get<bool>());
     const std::size_t level = r.output.find("level 20: won, ");
     const std::size_t memory = r.output.find("memory after level 20: ");
