@@ -171,7 +171,7 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
 
 } // namespace
 
-void buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& forms) {
+eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& forms) {
     using ui_kit::kBottomLeft;
     using ui_kit::kBottomRight;
     RobotTransformation* transformation = forms.transformation;
@@ -223,4 +223,5 @@ void buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& f
     transformationButtons(world, heliSet, transformation);
 
     forms.joystickEvent->joysticks = {walk, turnLift};
+    return walk;
 }

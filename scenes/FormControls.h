@@ -6,7 +6,8 @@
 class GameSetup;
 namespace eng {
 class Image;
-}
+class Joystick;
+} // namespace eng
 
 // Fills the level controller's four control sets, one per form, and hands their sticks to the
 // forms: each set has its form's health bar, its driving controls and the three transformation
@@ -24,4 +25,6 @@ class Image;
 //           or the right stick: HeliRightJoyStick
 //   all     1 / left shoulder Transformation_bike, 2 / right shoulder Transformation_car,
 //           3 / Y Transformation_heli
-void buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& forms);
+//
+// Returns the robot's walking stick.
+eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& forms);

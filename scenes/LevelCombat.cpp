@@ -12,9 +12,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/ui/Joystick.h"
 #include "player/Guns.h"
 #include "player/RobotPlay.h"
 #include "scenes/CityLayout.h"
+#include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
 #include "scenes/combat/CombatLooks.h"
 #include "scenes/combat/EnemyCar.h"
@@ -69,16 +71,6 @@ const Vec4 kCarPaints[4] = {{0.55f, 0.08f, 0.08f, 1.0f},
                             {0.15f, 0.15f, 0.17f, 1.0f},
                             {0.6f, 0.3f, 0.05f, 1.0f},
                             {0.3f, 0.05f, 0.1f, 1.0f}};
-
-// The object of that name, shown or not (control sets and parked vehicles start hidden).
-eng::GameObject* anywhere(const eng::World& world, std::string_view name) {
-    for (eng::GameObject* o : world.hierarchy()) {
-        if (o->name() == name) {
-            return o;
-        }
-    }
-    return nullptr;
-}
 
 // A route's waypoints under `routes`, in crossings from the group's origin.
 eng::GameObject* routeObject(eng::World& world, eng::GameObject* routes, const std::string& name,
@@ -159,36 +151,38 @@ float shotSpacing(float shotRadius) {
     return 2.0f * shotRadius + 0.3f;
 }
 
-void armForms(eng::World& world, GameSetup& setup) {
-    if (eng::GameObject* robot = setup.player.get()) {
+void armForms(eng::World& world, GameSetup& setup, const PlayerForms& forms,
+              eng::Joystick* robotStick) {
+    if (eng::GameObject* robot = forms.robot) {
         const Gun& gun = gunFor(progress::read(world.store(), progress::TankSelected));
         RobotPlay* weapon = arm(world, *robot, RobotPlay::FormKind::robot,
                                 combat_looks::playerShot(gun), gun.FireSpeed, gun.muzzles, 1.3f,
                                 shotSpacing(gun.shotRadius), setup.robotControls.get());
-        weapon->joyStick = anywhere(world, "LeftJoyStick");
+        if (robotStick) {
+            weapon->joyStick = &robotStick->gameObject();
+        }
     }
     struct Vehicle {
-        const char* name;
+        eng::GameObject* form;
         eng::ObjectRef controls;
         int muzzles;
         float height;
         bool rams;
     };
-    const Vehicle vehicles[] = {{"PlayerBike", setup.bikeControls, 1, 0.8f, true},
-                                {"Player", setup.carControls, 2, 0.8f, true},
-                                {"RobotHeli", setup.heliControls, 2, -0.2f, false}};
+    const Vehicle vehicles[] = {{forms.bike, setup.bikeControls, 1, 0.8f, true},
+                                {forms.car, setup.carControls, 2, 0.8f, true},
+                                {forms.heli, setup.heliControls, 2, -0.2f, false}};
     for (const Vehicle& v : vehicles) {
-        eng::GameObject* form = anywhere(world, v.name);
-        if (!form || !form->compareTag("Player")) {
+        if (!v.form) {
             continue;
         }
-        arm(world, *form, RobotPlay::FormKind::vehicle, combat_looks::vehicleShot(), 5000,
+        arm(world, *v.form, RobotPlay::FormKind::vehicle, combat_looks::vehicleShot(), 5000,
             v.muzzles, v.height, 1.2f, v.controls.get());
         if (v.rams) {
-            auto* ram = form->addComponent<DamageHandler>();
+            auto* ram = v.form->addComponent<DamageHandler>();
             ram->behaviour = BehaviourAction::player;
             ram->applyDamage = 25.0f;
-            form->addComponent<RamSpeed>();
+            v.form->addComponent<RamSpeed>();
         }
     }
 }
@@ -232,8 +226,9 @@ void spinningProps(eng::World& world, GameSetup& setup) {
 
 } // namespace
 
-void buildLevelCombat(eng::World& world, GameSetup& setup, const CityLayout& city) {
-    armForms(world, setup);
+void buildLevelCombat(eng::World& world, GameSetup& setup, const PlayerForms& forms,
+                      eng::Joystick* robotStick, const CityLayout& city) {
+    armForms(world, setup, forms, robotStick);
     spinningProps(world, setup);
 
     // Every route is built round the origin of one group, which the set-up moves onto the

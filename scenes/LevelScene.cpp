@@ -300,9 +300,9 @@ void buildLevelScene(eng::World& world) {
 
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
     buildHud(world, setup, canvas, forms.miniMapCamera);
-    buildFormControls(world, *setup, forms);
+    eng::Joystick* robotStick = buildFormControls(world, *setup, forms);
     const SharePanels panels = buildDialogs(world, setup, canvas);
     addLevelShareButtons(world, *camera, *setup, *panels.success, *panels.pause);
-    buildLevelCombat(world, *setup, city);
+    buildLevelCombat(world, *setup, forms, robotStick, city);
     buildLevelEnemies(world, *setup);
 }

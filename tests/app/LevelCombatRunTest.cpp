@@ -170,3 +170,27 @@ TEST_F(LevelCombat, VehicleFormsFireFromTheirOwnFireButton) {
 }
 
 } // namespace
+
+namespace {
+
+// The robot stands still to aim: its walking stick takes no moves from the press of the fire
+// button until the robot is back in its movement, then it walks again.
+TEST_F(LevelCombat, TheRobotsStickRestsWhileItAims) {
+    const fs::path script = write("aim.txt", "at 2 click btn_Play\n"
+                                             "at 6 joystick LeftJoyStick 0 1\n"
+                                             "at 8 joystick-end LeftJoyStick\n"
+                                             "at 10 click FireAction\n"
+                                             "at 15 joystick LeftJoyStick 0 1\n"
+                                             "at 16 joystick-end LeftJoyStick\n"
+                                             "at 100 joystick LeftJoyStick 0 1\n");
+    const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 102 --script " +
+                            script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("script line 2 refused"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script line 5 refused: joystick \"LeftJoyStick\" is not activated"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("script line 7 refused"), std::string::npos) << r.output;
+}
+
+} // namespace
