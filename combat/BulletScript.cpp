@@ -41,8 +41,9 @@ void BulletScript::update() {
     if (fireHit) {
         return;
     }
-    const auto hit = eng::PhysicsWorld::of(world()).raycast(
-        transform().position(), transform().forward(), kProbeLength, eng::QueryTriggers::Hit);
+    const auto hit = eng::PhysicsWorld::of(world()).raycast(transform().position(),
+                                                            transform().forward(), kProbeLength,
+                                                            eng::QueryTriggers::Hit, &gameObject());
     if (!hit || !hit->object) {
         return;
     }
