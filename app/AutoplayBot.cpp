@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include "app/Options.h"
+#include "combat/EnemyAI.h"
 #include "core/SharedState.h"
 #include "level/HealthManager.h"
 #include "platform/GameObject.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,6 +25,10 @@ constexpr const char* kJoystick = "LeftJoyStick";
 // The stick below this moves nothing (the walker's dead zone is 0.05); just above it the robot
 // turns on the spot, creeping at a few centimetres a second.
 constexpr float kTurnOnlyStick = 0.08f;
+// How far outside an enemy's attack range the careful bot stands, and how long it keeps a
+// firing spot before it looks again (the enemy may have walked on).
+constexpr float kSpareStep = 1.5f;
+constexpr double kSpotLife = 0.5;
 // A path corner this close counts as reached.
 constexpr float kCornerReached = 1.5f;
 
@@ -35,14 +42,71 @@ bool alive(const eng::GameObject& enemy) {
     return !health || !health->characterDead;
 }
 
-eng::GameObject* nearestEnemy(const eng::World& world, eng::Vec3 from) {
-    eng::GameObject* best = nullptr;
+struct Enemies {
+    eng::GameObject* nearest = nullptr;
+    int alive = 0;
+};
+
+Enemies livingEnemies(const eng::World& world, eng::Vec3 from) {
+    Enemies found;
     float bestDistance = std::numeric_limits<float>::max();
     for (eng::GameObject* enemy : world.findObjectsWithTag("EnemyRobot")) {
+        if (!alive(*enemy)) {
+            continue;
+        }
+        ++found.alive;
         const float d = eng::distance(from, enemy->transform().position());
-        if (alive(*enemy) && d < bestDistance) {
-            best = enemy;
+        if (d < bestDistance) {
+            found.nearest = enemy;
             bestDistance = d;
+        }
+    }
+    return found;
+}
+
+// A path of two corners is a straight line: the enemy is in plain sight.
+bool inSight(const std::vector<eng::Vec3>& path) {
+    return path.size() <= 2;
+}
+
+float pathLength(eng::Vec3 from, const std::vector<eng::Vec3>& path) {
+    float length = 0.0f;
+    for (const eng::Vec3& corner : path) {
+        length += eng::distance(from, corner);
+        from = corner;
+    }
+    return length;
+}
+
+// Where to stand to fire at the enemy: on the walkable streets, in plain sight of it, about
+// `distance` away and no closer to any living enemy than `tooClose`; of those spots, the one
+// the robot reaches soonest. None when no direction has such a spot.
+std::optional<eng::Vec3> firingSpot(const eng::Navigation& navigation, const eng::World& world,
+                                    eng::Vec3 from, const eng::GameObject& enemy, float distance,
+                                    float tooClose) {
+    constexpr int kDirections = 16;
+    constexpr float kOnTheStreet = 1.0f; // how far the walkable point may lie from the circle
+    const eng::Vec3 centre = enemy.transform().position();
+    const std::vector<eng::GameObject*> others = world.findObjectsWithTag("EnemyRobot");
+    std::optional<eng::Vec3> best;
+    float bestLength = std::numeric_limits<float>::max();
+    for (int k = 0; k < kDirections; ++k) {
+        const float angle = glm::two_pi<float>() * float(k) / float(kDirections);
+        const eng::Vec3 wanted =
+            centre + distance * eng::Vec3(std::cos(angle), 0.0f, std::sin(angle));
+        const std::optional<eng::Vec3> spot = navigation.sampleNearest(wanted);
+        if (!spot || eng::distance(flat(*spot), flat(wanted)) > kOnTheStreet ||
+            !inSight(navigation.findPath(*spot, centre))) {
+            continue;
+        }
+        const bool safe = std::none_of(others.begin(), others.end(), [&](const eng::GameObject* o) {
+            return alive(*o) && eng::distance(o->transform().position(), *spot) < tooClose;
+        });
+        const std::vector<eng::Vec3> way = navigation.findPath(from, *spot);
+        const float length = pathLength(from, way);
+        if (safe && !way.empty() && length < bestLength) {
+            best = spot;
+            bestLength = length;
         }
     }
     return best;
@@ -71,6 +135,10 @@ void AutoplayBot::beginFrame(eng::World& world) {
             wasShooting_ = false;
             shots_ = 0;
             playedFrom_ = -1.0;
+            target_ = nullptr;
+            spotFor_ = nullptr;
+            enemiesLeft_ = -1;
+            standsUntil_ = 0.0;
         }
         return;
     }
@@ -94,39 +162,77 @@ void AutoplayBot::beginFrame(eng::World& world) {
 
 void AutoplayBot::play(eng::World& world, eng::GameObject& robot) {
     if (const auto* weapon = robot.getComponent<RobotPlay>()) {
-        shots_ += weapon->isShooting && !wasShooting_ ? 1 : 0;
+        if (weapon->isShooting && !wasShooting_) {
+            ++shots_;
+            aimDegrees_ = draw(style_.tightestAim, style_.loosestAim);
+        }
         wasShooting_ = weapon->isShooting;
     }
     const eng::Vec3 at = robot.transform().position();
-    const eng::GameObject* enemy = nearestEnemy(world, at);
-    if (!enemy) {
+    const Enemies enemies = livingEnemies(world, at);
+    const double now = world.time().time;
+    if (enemiesLeft_ >= 0 && enemies.alive < enemiesLeft_) {
+        standsUntil_ = now + draw(0.0f, static_cast<float>(style_.pauseAfterKill));
+    }
+    enemiesLeft_ = enemies.alive;
+    const eng::GameObject* enemy = enemies.nearest;
+    if (!enemy || now < standsUntil_) {
         release(world);
         return;
+    }
+    if (enemy != target_) {
+        target_ = enemy;
+        firingDistance_ = draw(style_.nearestFiring, style_.furthestFiring);
+        aimDegrees_ = draw(style_.tightestAim, style_.loosestAim);
     }
     const eng::Vec3 target = enemy->transform().position();
+    const auto* navigation = world.system<eng::Navigation>();
     std::vector<eng::Vec3> path;
-    if (const auto* navigation = world.system<eng::Navigation>()) {
+    if (navigation) {
         path = navigation->findPath(at, target);
     }
-    // A path of two corners is a straight line: the enemy is in plain sight.
-    const bool inSight = path.size() <= 2;
-    const eng::Vec3 toEnemy = flat(target - at);
-    if (inSight && glm::length(toEnemy) <= kFiringDistance) {
-        const eng::Vec3 facing = flat(robot.transform().forward());
-        const float off = glm::degrees(std::acos(
-            std::clamp(glm::dot(glm::normalize(facing), glm::normalize(toEnemy)), -1.0f, 1.0f)));
-        if (off > kAimDegrees) {
-            const eng::Vec3 turn = glm::normalize(toEnemy) * kTurnOnlyStick;
-            stick(world, turn.x, turn.z);
-            return;
-        }
-        release(world);
-        if (auto* ui = world.system<eng::UiAutomation>()) {
-            ui->click(world, "FireAction");
-        }
+    const float range = glm::length(flat(target - at));
+    // Too close is inside the enemy's attack range, with a step to spare.
+    const auto* ai = enemy->getComponent<EnemyAI>();
+    const float tooClose = style_.keepsOutOfRange && ai ? ai->attackRange + kSpareStep : 0.0f;
+    if (inSight(path) && range <= firingDistance_ && range >= tooClose) {
+        aimAndFire(world, robot, target);
         return;
     }
-    eng::Vec3 next = target;
+    if (tooClose > 0.0f && navigation) {
+        if (spotFor_ != enemy || now >= spotUntil_) {
+            // Half way between too close and too far, so that standing there is neither.
+            const float between = 0.5f * (tooClose + firingDistance_);
+            spot_ = firingSpot(*navigation, world, at, *enemy, between, tooClose);
+            spotFor_ = enemy;
+            spotUntil_ = now + kSpotLife;
+        }
+        if (spot_) {
+            path = navigation->findPath(at, *spot_);
+        }
+    }
+    walkAlong(world, at, path, spot_ && spotFor_ == enemy ? *spot_ : target);
+}
+
+void AutoplayBot::aimAndFire(eng::World& world, const eng::GameObject& robot, eng::Vec3 target) {
+    const eng::Vec3 toEnemy = flat(target - robot.transform().position());
+    const eng::Vec3 facing = flat(robot.transform().forward());
+    const float off = glm::degrees(std::acos(
+        std::clamp(glm::dot(glm::normalize(facing), glm::normalize(toEnemy)), -1.0f, 1.0f)));
+    if (off > aimDegrees_) {
+        const eng::Vec3 turn = glm::normalize(toEnemy) * kTurnOnlyStick;
+        stick(world, turn.x, turn.z);
+        return;
+    }
+    release(world);
+    if (auto* ui = world.system<eng::UiAutomation>()) {
+        ui->click(world, "FireAction");
+    }
+}
+
+void AutoplayBot::walkAlong(eng::World& world, eng::Vec3 at, const std::vector<eng::Vec3>& path,
+                            eng::Vec3 goal) {
+    eng::Vec3 next = goal;
     for (const eng::Vec3& corner : path) {
         if (eng::distance(flat(corner), flat(at)) > kCornerReached) {
             next = corner;
@@ -140,6 +246,14 @@ void AutoplayBot::play(eng::World& world, eng::GameObject& robot) {
     }
     const eng::Vec3 dir = glm::normalize(way);
     stick(world, dir.x, dir.z);
+}
+
+float AutoplayBot::draw(float low, float high) {
+    // A fixed generator (not the standard library's distributions, which differ between
+    // libraries), so that a seed plays the same everywhere.
+    draws_ = draws_ * 1664525u + 1013904223u;
+    const float unit = static_cast<float>(draws_ >> 8) / static_cast<float>(1u << 24);
+    return low + (high - low) * unit;
 }
 
 // Holds the stick so that the robot heads along the world direction (x, z): the walker reads
@@ -215,4 +329,9 @@ void AutoplayBot::goOn(eng::World& world) {
     if (auto* ui = world.system<eng::UiAutomation>(); ui && ui->click(world, button).empty()) {
         stage_ = Stage::waitingForPlay;
     }
+}
+
+AutoplayBot::Style autoplayStyle(const Options& options) {
+    return options.autoplayCasual ? AutoplayBot::casual(*options.autoplayCasual)
+                                  : AutoplayBot::careful();
 }

@@ -3,14 +3,30 @@
 #include "app/AutoplayBot.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
+#include "core/SharedState.h"
+#include "platform/ProcessMemory.h"
 #include "platform/World.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace {
 
 // Without --frames, a run that the script does not end stops after this many frames.
 constexpr long kDefaultFrames = 600;
+
+// The line after a level's own: the resident memory once its outcome dialog has stood for a
+// frame, the same moment in every level and before the bot moves on.
+void reportMemory() {
+    const std::optional<long> resident = eng::residentKilobytes();
+    if (resident) {
+        std::printf("memory after level %d: %ld kB resident\n", LevelSelectionShared::LevelSelect,
+                    *resident);
+    } else {
+        std::printf("memory after level %d: unknown\n", LevelSelectionShared::LevelSelect);
+    }
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -19,9 +35,12 @@ int runHeadless(eng::World& world, const Options& options, const ParsedScript& s
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
     AutoplayBot* bot = nullptr;
     if (options.autoplay) {
+        // A campaign of a set number of frames stays on its last outcome dialog to the end.
         bot = world.addSystemFirst<AutoplayBot>(
-            options.autoplayCampaign ? AutoplayBot::Mode::campaign : AutoplayBot::Mode::oneLevel);
+            options.autoplayCampaign ? AutoplayBot::Mode::campaign : AutoplayBot::Mode::oneLevel,
+            /*endsRun=*/!options.frames, autoplayStyle(options));
     }
+    bool outcomeReported = false;
     // A campaign runs until the bot ends it (every level ends on its clock at the latest).
     const long frames = options.frames.value_or(
         options.autoplayCampaign ? std::numeric_limits<long>::max() : kDefaultFrames);
@@ -35,6 +54,13 @@ int runHeadless(eng::World& world, const Options& options, const ParsedScript& s
             break;
         }
         world.runFrame(options.dt);
+        if (bot && options.reportMemory) {
+            const bool outcome = !bot->outcome().empty();
+            if (outcome && !outcomeReported) {
+                reportMemory();
+            }
+            outcomeReported = outcome;
+        }
         if (world.services().quitRequested) {
             ++frame;
             break;

@@ -35,6 +35,8 @@ std::string usage() {
            "  --autoplay             the bot plays the level (default scene: levels)\n"
            "  --autoplay-campaign    the bot plays levels 1 to 20 in order; exits 1 if one is "
            "lost\n"
+           "  --autoplay-casual SEED the bot plays like a casual player; SEED picks the try\n"
+           "  --report-memory        with the bot, headless: the resident memory after each level\n"
            "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
            "  --frames N             run N frames, then exit\n"
            "  --dt SECONDS           the fixed frame step of a headless run (default 1/60, at most "
@@ -79,6 +81,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--autoplay-campaign") {
             o.autoplay = true;
             o.autoplayCampaign = true;
+        } else if (arg == "--autoplay-casual") {
+            unsigned seed = 0;
+            if (!value(v) || !parseNumber(v, seed)) {
+                return fail("--autoplay-casual needs a seed, a whole number 0 or more");
+            }
+            o.autoplay = true;
+            o.autoplayCasual = seed;
+        } else if (arg == "--report-memory") {
+            o.reportMemory = true;
         } else if (arg == "--scene") {
             if (!value(o.scene) || o.scene.empty()) {
                 return fail("--scene needs a scene name or build index");
@@ -168,6 +179,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.screenshot && o.frames.value_or(0) < 1) {
         return fail(
             "--screenshot needs --frames N, 1 or more (the picture is taken after frame N)");
+    }
+    if (o.reportMemory && !o.autoplay) {
+        return fail("--report-memory needs --autoplay or --autoplay-campaign");
     }
     // The bot plays a level: without a first scene it starts on the level scene.
     if (o.autoplay && o.scene.empty()) {

@@ -12,9 +12,11 @@
 struct Options {
     bool help = false;
     bool headless = false;
-    bool autoplay = false;         // the bot plays the level (docs/headless.md)
-    bool autoplayCampaign = false; // the bot plays levels 1 to 20 through the next button
-    std::string scene;             // a name or a build index; empty: build index 0
+    bool autoplay = false;                  // the bot plays the level (docs/headless.md)
+    bool autoplayCampaign = false;          // the bot plays levels 1 to 20 through the next button
+    std::optional<unsigned> autoplayCasual; // the bot plays as a casual player, this seed's try
+    bool reportMemory = false; // headless, with the bot: resident memory after each level
+    std::string scene;         // a name or a build index; empty: build index 0
     std::optional<long> frames;
     double dt = 1.0 / 60.0;
     std::optional<std::filesystem::path> dataDir;

@@ -85,7 +85,7 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             world.addSystemFirst<AutoplayBot>(options.autoplayCampaign ? AutoplayBot::Mode::campaign
                                               : options.frames         ? AutoplayBot::Mode::oneLevel
                                                                        : AutoplayBot::Mode::attract,
-                                              /*endsRun=*/!options.frames);
+                                              /*endsRun=*/!options.frames, autoplayStyle(options));
     }
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});

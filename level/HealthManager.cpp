@@ -78,6 +78,7 @@ void HealthManager::FinishGame() {
 }
 
 void HealthManager::inspect(eng::Inspector& out) const {
+    out.field("maxHealth", static_cast<double>(maxHealth));
     out.field("currentHealth", static_cast<double>(currentHealth));
     out.field("characterDead", characterDead);
 }

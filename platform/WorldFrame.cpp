@@ -1,6 +1,7 @@
 // The frame loop of a world, and the scheduler of delayed calls and timed sequences.
 #include "platform/Assert.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -379,6 +380,9 @@ void World::applySceneChange() {
         }
     }
     removePending();
+    // What the old scene held goes back to the system before the new one is built, so the
+    // resident memory follows the scene that is loaded rather than the largest one so far.
+    releaseFreeHeap();
     currentScene_ = index;
     logInfo("scene: " + scenes_[static_cast<std::size_t>(index)].name);
     BuildScope scope(*this);

@@ -5,6 +5,7 @@
 #include "combat/ObjectRotation.h"
 #include "combat/RamSpeed.h"
 #include "core/ProgressKeys.h"
+#include "core/SharedState.h"
 #include "level/GameSetup.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -17,6 +18,7 @@
 #include "scenes/UiKit.h"
 #include "scenes/combat/CombatLooks.h"
 #include "scenes/combat/EnemyCar.h"
+#include "scenes/combat/MissionEnemies.h"
 #include "scenes/combat/PatrolPlacement.h"
 
 #include <algorithm>
@@ -246,6 +248,8 @@ void buildLevelCombat(eng::World& world, GameSetup& setup, const CityLayout& cit
     placement->routes = routes;
 
     const auto& enemyPaths = enemyRoutes();
+    const std::size_t patrolStart =
+        static_cast<std::size_t>(missionEnemies(LevelSelectionShared::LevelSelect).patrolStart);
     for (std::size_t k = 0; k < setup.enemyRobots.size() && k < enemyPaths.size(); ++k) {
         eng::GameObject* enemy = setup.enemyRobots[k].get();
         if (!enemy) {
@@ -253,7 +257,9 @@ void buildLevelCombat(eng::World& world, GameSetup& setup, const CityLayout& cit
         }
         world.createObject(NavMeshMovement::kMarkerName, enemy);
         auto* patrol = enemy->addComponent<NavMeshMovement>();
-        patrol->MovingPoints = routeObject(world, routes, enemy->name(), enemyPaths[k], pitch);
+        Route path = enemyPaths[k]; // from the waypoint the mission starts it on
+        std::rotate(path.begin(), path.begin() + patrolStart % path.size(), path.end());
+        patrol->MovingPoints = routeObject(world, routes, enemy->name(), path, pitch);
         PatrolPlacement::placeOnRoute(*enemy);
         placement->movers.emplace_back(enemy);
     }

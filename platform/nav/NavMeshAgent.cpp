@@ -33,4 +33,9 @@ void NavMeshAgent::resume() {
     stopped_ = false;
 }
 
+void NavMeshAgent::inspect(Inspector& out) const {
+    out.field("speed", static_cast<double>(speed));
+    out.field("isStopped", stopped_);
+}
+
 } // namespace eng

@@ -50,6 +50,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void inspect(Inspector& out) const override;
 
 private:
     friend class Navigation;

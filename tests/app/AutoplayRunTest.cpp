@@ -44,10 +44,47 @@ TEST_F(Autoplay, ACampaignGoesOnThroughTheNextButtonAndEndsAfterLevelTwenty) {
     EXPECT_EQ(d["state"]["MissionSelect"], 1) << "the next button keeps the mission";
 }
 
+TEST_F(Autoplay, ACampaignOfSetFramesStaysOnTheLastDialogAndReportsMemoryAfterEachLevel) {
+    const fs::path dump = dir / "end.json";
+    const RunResult r = run("--autoplay-campaign --set LevelSelect=20 --dt 0.02 --frames 8000 "
+                            "--report-memory --dump-state " +
+                            dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+    const nlohmann::json d = read(dump);
+    EXPECT_EQ(d["frame"], 8000) << "the campaign's end does not end a run of set frames";
+    EXPECT_TRUE((*object(d, "successDialogue"))["active"].get<bool>());
+    const std::size_t level = r.output.find("level 20: won, ");
+    const std::size_t memory = r.output.find("memory after level 20: ");
+    ASSERT_NE(level, std::string::npos) << r.output.substr(0, 2000);
+    ASSERT_NE(memory, std::string::npos) << r.output.substr(0, 2000);
+    EXPECT_LT(level, memory);
+    EXPECT_EQ(memory, r.output.rfind("memory after level")) << "once per level";
+    const long kilobytes = std::stol(r.output.substr(memory + 23));
+    EXPECT_GT(kilobytes, 1000) << r.output.substr(memory, 60);
+    EXPECT_NE(r.output.find(" kB resident\n", memory), std::string::npos);
+}
+
 TEST_F(Autoplay, ACampaignCutShortFails) {
     const RunResult r = run("--autoplay-campaign --frames 30");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(r.output.find("campaign:"), std::string::npos) << "no summary before its end";
+}
+
+// A casual try stands for one person's play: the same seed plays the same level the same way,
+// and another seed plays it otherwise.
+TEST_F(Autoplay, ACasualTryPlaysTheSameForTheSameSeed) {
+    auto line = [&](int seed) {
+        const RunResult r = run("--autoplay-casual " + std::to_string(seed) +
+                                " --set LevelSelect=2 --dt 0.02 --frames 4500");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const std::size_t at = r.output.find("level 2: ");
+        EXPECT_NE(at, std::string::npos) << r.output.substr(0, 2000);
+        return at == std::string::npos ? std::string()
+                                       : r.output.substr(at, r.output.find('\n', at) - at);
+    };
+    const std::string first = line(3);
+    EXPECT_EQ(line(3), first);
+    EXPECT_NE(line(4), first);
 }
 
 } // namespace

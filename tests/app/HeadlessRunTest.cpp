@@ -68,11 +68,14 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
         {"--dt 0.2", "--dt needs a frame step in seconds, above 0 and at most 0.1"},
         {"--dt 1", "at most 0.1 (the engine's longest frame)"},
         {"--dt 0", "--dt needs"},
+        {"--autoplay-casual", "--autoplay-casual needs a seed"},
+        {"--autoplay-casual -1", "--autoplay-casual needs a seed, a whole number 0 or more"},
         {"--pref CashPref=lots", "--pref needs KEY=INTEGER"},
         {"--set NoSuchField=1", "no shared game state field named 'NoSuchField'"},
         {"--set LevelSelect=seven", "is not a value for LevelSelect"},
         {"--scene nowhere", "no scene 'nowhere'"},
         {"--platform ios", "--platform needs android or desktop"},
+        {"--report-memory", "--report-memory needs --autoplay or --autoplay-campaign"},
         {"--bogus", "unknown option '--bogus'"},
     };
     for (const Case& c : cases) {

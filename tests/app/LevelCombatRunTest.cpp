@@ -70,8 +70,15 @@ namespace {
 // Each level's patrols are laid round its own spawn point, turned with its heading: the first
 // car waits 20 units up the street the player faces.
 TEST_F(LevelCombat, PatrolsGoWithTheSpawnPointOfTheLevel) {
-    for (const auto& [level, spawn] :
-         {std::pair{2, "PlayerSpawnPoints2"}, std::pair{19, "PlayerSpawnPoints4"}}) {
+    // Robot 1 starts half way along the far side of its block (25 across, 50 ahead), and from
+    // mission 3 at the crossing beside the spawn point (50 across).
+    const struct {
+        int level;
+        const char* spawn;
+        double enemyAway;
+    } cases[] = {{2, "PlayerSpawnPoints2", std::hypot(25.0, 50.0)},
+                 {19, "PlayerSpawnPoints4", 50.0}};
+    for (const auto& [level, spawn, enemyAway] : cases) {
         const fs::path dump = dir / "d.json";
         const RunResult r = run("--scene levels --set LevelSelect=" + std::to_string(level) +
                                 " --frames 1 --dump-state " + dump.string());
@@ -87,7 +94,7 @@ TEST_F(LevelCombat, PatrolsGoWithTheSpawnPointOfTheLevel) {
         const auto& enemy = (*object(d, "enemyRobots1"))["position"];
         EXPECT_NEAR(std::hypot(enemy[0].get<double>() - at[0].get<double>(),
                                enemy[2].get<double>() - at[2].get<double>()),
-                    std::hypot(25.0, 50.0), 0.5)
+                    enemyAway, 0.5)
             << level;
     }
 }

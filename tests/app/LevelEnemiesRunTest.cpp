@@ -70,4 +70,41 @@ TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
     EXPECT_GT((*object(last, "enemyRobots1"))["EnemyAI.nextAttack"].get<double>(), 60.0);
 }
 
+// The enemies grow harder from mission to mission: the first level of each mission, and the
+// last level of one, with the values of every enemy (shown or not). From mission 3 robots 1 to
+// 4 start beside the spawn point and walk to it next.
+TEST_F(LevelEnemies, EnemiesFireFurtherTakeMoreAndWalkFasterInLaterMissions) {
+    struct Case {
+        int level;
+        double attackRange, maxHealth, walkSpeed;
+        bool walksToTheSpawnNext;
+    };
+    const Case cases[] = {{1, 7, 100, 3, false},    {6, 8, 100, 3, false},
+                          {11, 9, 100, 3.5, true},  {16, 10, 120, 3.5, true},
+                          {20, 10, 120, 3.5, true}, {0, 7, 100, 3, false},
+                          {21, 7, 100, 3, false}};
+    for (const Case& c : cases) {
+        const fs::path dump = dir / ("enemies" + std::to_string(c.level) + ".json");
+        const RunResult r = run("--scene levels --set LevelSelect=" + std::to_string(c.level) +
+                                " --frames 2 --dump-state " + dump.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
+        const nlohmann::json& spawn = (*object(d, "PlayerRobot"))["position"];
+        for (int k = 1; k <= 5; ++k) {
+            const std::string name = "enemyRobots" + std::to_string(k);
+            const nlohmann::json& enemy = *object(d, name);
+            SCOPED_TRACE("level " + std::to_string(c.level) + ", enemy " + std::to_string(k));
+            EXPECT_EQ(enemy["EnemyAI.attackRange"], c.attackRange);
+            EXPECT_EQ(enemy["EnemyAI.lookAtRange"], 20.0);
+            EXPECT_EQ(enemy["maxHealth"], c.maxHealth);
+            EXPECT_EQ(enemy["NavMeshAgent.speed"], c.walkSpeed);
+            if (k <= 4 && c.level >= 1 && c.level <= 20) {
+                nlohmann::json next = (*object(d, name + "Point2"))["position"];
+                next[1] = spawn[1]; // along the ground
+                EXPECT_EQ(distance(next, spawn) < 1.0, c.walksToTheSpawnNext);
+            }
+        }
+    }
+}
+
 } // namespace
