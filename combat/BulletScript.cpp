@@ -31,13 +31,19 @@ std::string BulletScript::shooterTag() const {
 }
 
 void BulletScript::update() {
+    // Every shot writes this line every frame: built in a buffer the shot keeps.
     const eng::GameObject* source = fireSource.get();
-    eng::logInfo("Hit Source: " + (source ? source->name() : std::string()));
+    hitSourceLine_.assign("Hit Source: ");
+    if (source) {
+        hitSourceLine_.append(source->name());
+    }
+    eng::logInfo(hitSourceLine_);
     if (fireHit) {
         return;
     }
-    const auto hit = eng::PhysicsWorld::of(world()).raycast(
-        transform().position(), transform().forward(), kProbeLength, eng::QueryTriggers::Hit);
+    const auto hit = eng::PhysicsWorld::of(world()).raycast(transform().position(),
+                                                            transform().forward(), kProbeLength,
+                                                            eng::QueryTriggers::Hit, &gameObject());
     if (!hit || !hit->object) {
         return;
     }

@@ -48,4 +48,6 @@ private:
     std::string shooterTag() const;
     void hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter);
     void applyDamage(eng::GameObject& target, Found how);
+
+    std::string hitSourceLine_;
 };

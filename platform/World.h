@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/WalkSafeList.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,18 @@ namespace eng {
 
 // A template (the game's prefabs): builds an object, returns its root.
 using Template = std::function<GameObject*(World&)>;
+
+namespace detail {
+// A number per system class, for the world's memory of which system is of which class.
+inline std::size_t nextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+template <class T> std::size_t systemSlot() {
+    static const std::size_t slot = nextSystemSlot();
+    return slot;
+}
+} // namespace detail
 
 struct SceneDefinition {
     std::string name;
@@ -114,6 +127,7 @@ public:
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = system.get();
         systems_.push_back(std::move(system));
+        foundSystems_.clear();
         return raw;
     }
     // Like addSystem, but its hooks run before those of every system added so far: for input
@@ -122,15 +136,28 @@ public:
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = system.get();
         systems_.insert(systems_.begin(), std::move(system));
+        foundSystems_.clear();
         return raw;
     }
+    // The first system that is a T. Components ask for theirs every frame, so the answer is
+    // remembered until the next system is added (none is ever taken away).
     template <class T> T* system() const {
+        const std::size_t slot = detail::systemSlot<T>();
+        if (slot < foundSystems_.size() && foundSystems_[slot].known) {
+            return static_cast<T*>(foundSystems_[slot].system);
+        }
+        T* found = nullptr;
         for (const auto& s : systems_) {
             if (auto* t = dynamic_cast<T*>(s.get())) {
-                return t;
+                found = t;
+                break;
             }
         }
-        return nullptr;
+        if (slot >= foundSystems_.size()) {
+            foundSystems_.resize(slot + 1);
+        }
+        foundSystems_[slot] = {found, true};
+        return found;
     }
 
     // Delayed calls and timed sequences of a component (see Component).
@@ -180,6 +207,11 @@ private:
     Input input_;
     Services services_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    struct FoundSystem {
+        void* system = nullptr; // the T* itself, so no cast through the base adjusts it
+        bool known = false;
+    };
+    mutable std::vector<FoundSystem> foundSystems_; // by detail::systemSlot<T>()
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;

@@ -11,11 +11,13 @@
 #       with the third gun.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tries=${1:-12}
-exe=${2:-build/release/kolvaran}
-shift $(( $# < 2 ? $# : 2 ))
-[[ ${1:-} == -- ]] && shift
+positional=()
+while (($#)) && [[ $1 != -- ]]; do positional+=("$1"); shift; done
+(($#)) && shift # the --
 extra=("$@")
+tries=${positional[0]:-12}
+exe=${positional[1]:-build/release/kolvaran}
+[[ $tries =~ ^[1-9][0-9]*$ ]] || { echo "casual_trials: TRIES must be a whole number above 0" >&2; exit 2; }
 [[ -x $exe ]] || { echo "casual_trials: no game at $exe (build the release preset first)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,7 +17,7 @@ namespace {
 constexpr float kLongestRay = 100000.0f;
 
 struct ClosestHit : btCollisionWorld::RayResultCallback {
-    explicit ClosestHit(bool triggers) : hitTriggers(triggers) {
+    ClosestHit(bool triggers, Handle startsInside) : hitTriggers(triggers), passOver(startsInside) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask =
             kDynamic | kStatic | kKinematic | kCharacter | (triggers ? (kZone | kBodyZone) : 0);
@@ -32,7 +32,19 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return r.m_hitFraction;
     }
+    bool needsCollision(btBroadphaseProxy* candidate) const override {
+        if (!RayResultCallback::needsCollision(candidate)) {
+            return false;
+        }
+        if (passOver == Handle{}) {
+            return true;
+        }
+        const auto* object = static_cast<const btCollisionObject*>(candidate->m_clientObject);
+        const auto* proxy = object ? static_cast<const Proxy*>(object->getUserPointer()) : nullptr;
+        return !proxy || proxy->ownerHandle != passOver;
+    }
     bool hitTriggers;
+    Handle passOver; // the object the ray starts inside, if any
     btVector3 normal;
     int part = -1;
 };
@@ -40,7 +52,8 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
 } // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                QueryTriggers triggers) const {
+                                                QueryTriggers triggers,
+                                                const GameObject* startsInside) const {
     const float length = glm::length(direction);
     if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
@@ -49,7 +62,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * reach);
-    ClosestHit hit(triggers == QueryTriggers::Hit);
+    ClosestHit hit(triggers == QueryTriggers::Hit,
+                   startsInside ? startsInside->handle() : Handle{});
     impl_->world.rayTest(from, to, hit);
     if (!hit.hasHit()) {
         return std::nullopt;

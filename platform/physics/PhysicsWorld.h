@@ -47,9 +47,12 @@ public:
     void setGravity(Vec3 gravity);
 
     // The nearest collider along a ray (direction need not be unit length), within maxDistance;
-    // a collider the ray starts inside is not hit.
+    // a collider the ray starts inside is not hit. A ray cast from within an object of its own
+    // (a shot's probe from its centre) names it as `startsInside`: its colliders, which the ray
+    // could not hit anyway, are then passed over without being tested.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
-                                      QueryTriggers triggers = QueryTriggers::Hit) const;
+                                      QueryTriggers triggers = QueryTriggers::Hit,
+                                      const GameObject* startsInside = nullptr) const;
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimited,
                                       QueryTriggers triggers = QueryTriggers::Hit) const;
     // A ray from the camera through a screen point (pixels, origin at the top left).

@@ -559,3 +559,21 @@ TEST_F(WorldTest, AServiceMadeOnFirstUseDuringAFrameJoinsWithoutBreakingIt) {
     EXPECT_EQ(quiet->calls, 2);
     EXPECT_NE(world.system<PhysicsWorld>(), nullptr);
 }
+
+TEST_F(WorldTest, AServiceIsFoundByItsClassOrABaseOfItAlsoWhenAddedAfterALookup) {
+    struct Audio : EngineSystem {};
+    struct Loud : Audio {};
+    struct Other : EngineSystem {};
+    EXPECT_EQ(world.system<Audio>(), nullptr);
+    Other* other = world.addSystem<Other>();
+    EXPECT_EQ(world.system<Audio>(), nullptr) << "an earlier miss is not kept past an addition";
+    Loud* loud = world.addSystem<Loud>();
+    EXPECT_EQ(world.system<Audio>(), loud);
+    EXPECT_EQ(world.system<Loud>(), loud);
+    world.addSystemFirst<Audio>();
+    EXPECT_NE(world.system<Audio>(), loud) << "the first one in order";
+    EXPECT_EQ(world.system<Other>(), other);
+
+    World second;
+    EXPECT_EQ(second.system<Loud>(), nullptr) << "each world knows only its own";
+}

@@ -23,8 +23,16 @@ TEST_F(PhysicsTest, RaycastHitsTheNearerOfTwoBoxesAndMissesBeyondItsLength) {
     // From inside the near box the ray leaves it and finds the far one; so does a shot's probe
     // from inside its own sphere.
     EXPECT_EQ(hitName({0, 0, 5}, {0, 0, 1}), "far");
-    ball("shot", {0, 0, 7}, 0.2f);
+    GameObject* shot = ball("shot", {0, 0, 7}, 0.2f);
     EXPECT_EQ(hitName({0, 0, 7}, {0, 0, 1}), "far");
+    // Naming the object the ray starts inside passes over it, and over nothing else.
+    auto probe = physics.raycast({0, 0, 7}, {0, 0, 1}, 5.0f, eng::QueryTriggers::Hit, shot);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->object->name(), "far");
+    auto back = physics.raycast({0, 0, 7}, {0, 0, -1}, 5.0f, eng::QueryTriggers::Hit, shot);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->object->name(), "near");
+    EXPECT_NEAR(back->distance, 1.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, RaycastReportsTheObjectCarryingTheBodyOfAChildCollider) {
