@@ -22,51 +22,68 @@ eng::Mat4 placed(Vec3 center) {
 }
 
 // The city as it is drawn; with `solid`, also its collider and its navigation mesh.
-eng::GameObject* buildCity(eng::World& world, const CityLayout& city, bool solid);
+eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const CityBackdrop& look,
+                           bool solid);
 
 } // namespace
 
 eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city) {
-    return buildCity(world, city, true);
+    return buildCity(world, city, {}, true);
 }
 
-eng::GameObject* buildCityBackdrop(eng::World& world, const CityLayout& city) {
-    return buildCity(world, city, false);
+eng::GameObject* buildCityBackdrop(eng::World& world, const CityLayout& city,
+                                   const CityBackdrop& backdrop) {
+    return buildCity(world, city, backdrop, false);
 }
 
 namespace {
 
-eng::GameObject* buildCity(eng::World& world, const CityLayout& city, bool solid) {
-    eng::GameObject* sun = world.createObject("Sun");
-    sun->transform().setEulerAngles({50.0f, 35.0f, 0.0f});
-    sun->addComponent<eng::Light>();
-    sun->addComponent<eng::Fog>();
+eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const CityBackdrop& look,
+                           bool solid) {
+    if (look.lit) {
+        eng::GameObject* sun = world.createObject("Sun");
+        sun->transform().setEulerAngles({50.0f, 35.0f, 0.0f});
+        sun->addComponent<eng::Light>();
+        sun->addComponent<eng::Fog>();
+    }
 
     eng::GameObject* root = world.createObject("City");
     const float extent = city.extent();
     const float pitch = city.blockSize + city.streetWidth;
     const float half = extent * 0.5f;
+    const Vec3 offset = look.offset;
 
     // The ground and the pavements of the blocks: what robots walk on.
     eng::MeshMerger ground;
-    ground.add(eng::boxMesh({extent, 1.0f, extent}), placed({0.0f, -0.5f, 0.0f}), kAsphalt);
-    for (int i = 0; i < city.blocksPerSide; ++i) {
-        for (int j = 0; j < city.blocksPerSide; ++j) {
-            const Vec3 center{-half + city.streetWidth + pitch * float(i) + city.blockSize * 0.5f,
-                              kKerbHeight * 0.5f,
-                              -half + city.streetWidth + pitch * float(j) + city.blockSize * 0.5f};
-            ground.add(eng::boxMesh({city.blockSize, kKerbHeight, city.blockSize}), placed(center),
-                       kPavement);
+    if (look.streets) {
+        ground.add(eng::boxMesh({extent, 1.0f, extent}), placed(offset + Vec3(0.0f, -0.5f, 0.0f)),
+                   kAsphalt);
+        for (int i = 0; i < city.blocksPerSide; ++i) {
+            for (int j = 0; j < city.blocksPerSide; ++j) {
+                const Vec3 center{
+                    -half + city.streetWidth + pitch * float(i) + city.blockSize * 0.5f,
+                    kKerbHeight * 0.5f,
+                    -half + city.streetWidth + pitch * float(j) + city.blockSize * 0.5f};
+                ground.add(eng::boxMesh({city.blockSize, kKerbHeight, city.blockSize}),
+                           placed(offset + center), kPavement);
+            }
         }
     }
-    // Buildings, each with a darker band of windows every few floors.
+    // Buildings: on the streets they stand on the pavements, each with a darker band of
+    // windows every few floors.
+    const float base = look.streets ? kKerbHeight : 0.0f;
+    auto middle = [&](const CityLayout::Building& b) {
+        return b.center + offset + Vec3(0.0f, b.size.y * 0.5f + base, 0.0f);
+    };
     eng::MeshMerger buildings;
     for (const CityLayout::Building& b : city.buildings) {
-        const Vec3 center = b.center + Vec3(0.0f, b.size.y * 0.5f + kKerbHeight, 0.0f);
-        buildings.add(eng::boxMesh(b.size), placed(center), b.color);
+        buildings.add(eng::boxMesh(b.size), placed(middle(b)), b.color);
+        if (!look.streets) {
+            continue;
+        }
         for (float y = 4.0f; y < b.size.y - 2.0f; y += 6.0f) {
             buildings.add(eng::boxMesh({b.size.x + 0.1f, 1.2f, b.size.z + 0.1f}),
-                          placed({b.center.x, kKerbHeight + y, b.center.z}), kWindowBand);
+                          placed(offset + Vec3(b.center.x, base + y, b.center.z)), kWindowBand);
         }
     }
 
@@ -74,13 +91,13 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, bool solid
     if (solid) {
         walls = ground.mesh().triangles();
         for (const CityLayout::Building& b : city.buildings) {
-            walls.append(eng::boxTriangles(b.size),
-                         placed(b.center + Vec3(0.0f, b.size.y * 0.5f + kKerbHeight, 0.0f)));
+            walls.append(eng::boxTriangles(b.size), placed(middle(b)));
         }
     }
 
-    eng::GameObject* groundObject = world.createObject("Ground", root);
-    groundObject->addComponent<eng::MeshRenderer>(ground.finish());
+    if (look.streets) {
+        world.createObject("Ground", root)->addComponent<eng::MeshRenderer>(ground.finish());
+    }
     eng::GameObject* buildingObject = world.createObject("Buildings", root);
     buildingObject->addComponent<eng::MeshRenderer>(buildings.finish());
     if (!solid) {

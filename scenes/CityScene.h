@@ -8,5 +8,15 @@
 // of its streets. Returns the object that holds it, named "City".
 eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city);
 
+// Where a backdrop city stands and how much of the level's look it takes.
+struct CityBackdrop {
+    eng::Vec3 offset{0.0f}; // added to every point of the layout
+    // The level's streets: asphalt between raised pavements, buildings banded with windows.
+    // Without, the buildings alone as plain blocks standing at y 0, on the scene's own ground.
+    bool streets = true;
+    bool lit = true; // the level's sun and fog; without, the scene lights itself
+};
+
 // The same city as it is drawn only (no collider, no navigation mesh): a backdrop.
-eng::GameObject* buildCityBackdrop(eng::World& world, const CityLayout& city);
+eng::GameObject* buildCityBackdrop(eng::World& world, const CityLayout& city,
+                                   const CityBackdrop& backdrop = {});

@@ -8,7 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
-#include "scenes/CityLayout.h"
+#include "scenes/CityScene.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/StoryLines.h"
 #include "scenes/robot/RobotModel.h"
@@ -112,22 +112,20 @@ std::vector<Tableau> tableaux(int mission) {
     }
 }
 
-// The city around the pictures: the ground and the buildings of a few blocks, drawn only (no
-// collider, no navigation: nothing walks here).
+// The city ahead of the pictures, drawn only (nothing walks here): plain blocks on one wide
+// ground that takes in the open square, under a sun whose shadows reach only the actors.
 void city(eng::World& world) {
     eng::GameObject* sun = world.createObject("Sun");
     sun->transform().setEulerAngles({35.0f, 60.0f, 0.0f});
     sun->addComponent<eng::Light>()->shadowDistance = 40.0f;
     const CityLayout layout = CityLayout::generate(kStoryCitySeed, 3);
-    eng::MeshMerger blocks;
-    blocks.add(eng::boxMesh({layout.extent() * 3.0f, 1.0f, layout.extent() * 3.0f}),
+    eng::MeshMerger ground;
+    ground.add(eng::boxMesh({layout.extent() * 3.0f, 1.0f, layout.extent() * 3.0f}),
                glm::translate(eng::Mat4(1.0f), Vec3{0.0f, -0.5f, 0.0f}),
                {0.25f, 0.26f, 0.28f, 1.0f});
-    for (const CityLayout::Building& b : layout.buildings) {
-        const Vec3 at = b.center + Vec3{0.0f, b.size.y * 0.5f, kCityAhead};
-        blocks.add(eng::boxMesh(b.size), glm::translate(eng::Mat4(1.0f), at), b.color);
-    }
-    world.createObject("City")->addComponent<eng::MeshRenderer>(blocks.finish());
+    world.createObject("Ground")->addComponent<eng::MeshRenderer>(ground.finish());
+    buildCityBackdrop(world, layout,
+                      {.offset = {0.0f, 0.0f, kCityAhead}, .streets = false, .lit = false});
 }
 
 // Everything but the drawing switched off, before it wakes: a form's body, controller and
