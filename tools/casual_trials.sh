@@ -2,7 +2,8 @@
 # Plays every level of the campaign TRIES times with the bot playing as a casual player
 # (`--autoplay-casual SEED`, one seed per try), each level as the campaign reaches it (the
 # level before it just completed, which sets the clock), and prints per level how many tries
-# were won and the health and seconds left on average over the tries won; then per mission.
+# were won, and the health left and the seconds played on average over the tries won; then per
+# mission.
 # This is how the enemies' tuning is checked: a reasonable player should win every level on
 # the first or second try, and keep less health from mission to mission.
 #
