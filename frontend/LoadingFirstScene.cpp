@@ -5,9 +5,7 @@
 void LoadingFirstScene::awake() {
     json_d = world().findObjectOfType<JSON_D>();
     if (isFirstLoading) {
-        if (eng::GameObject* panel = loadingPanel.get()) {
-            panel->setActive(false);
-        }
+        eng::setShown(loadingPanel, false);
     } else {
         isFirstLoading = true;
     }
@@ -31,12 +29,8 @@ void LoadingFirstScene::update() {
     // Float arithmetic on purpose: fifty steps of 0.02 leave the bar just short of 1.
     bar->setFillAmount(bar->fillAmount() + step);
     if (bar->fillAmount() == 1.0f) {
-        if (eng::GameObject* icons = AdIconPanel.get()) {
-            icons->setActive(true);
-        }
-        if (eng::GameObject* panel = loadingPanel.get()) {
-            panel->setActive(false);
-        }
+        eng::setShown(AdIconPanel, true);
+        eng::setShown(loadingPanel, false);
     }
 }
 

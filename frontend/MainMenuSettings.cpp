@@ -23,17 +23,13 @@ void MainMenuSettings::start() {
 
 void MainMenuSettings::OpenSettings() {
     playButtonSound();
-    if (eng::GameObject* panel = settingsPanel.get()) {
-        panel->setActive(true);
-    }
+    eng::setShown(settingsPanel, true);
     showValues();
 }
 
 void MainMenuSettings::CloseSettings() {
     playButtonSound();
-    if (eng::GameObject* panel = settingsPanel.get()) {
-        panel->setActive(false);
-    }
+    eng::setShown(settingsPanel, false);
 }
 
 void MainMenuSettings::MusicVolumeDown() {

@@ -357,12 +357,6 @@ void GameSetup::startMusic() {
     }
 }
 
-void GameSetup::setShown(const eng::ObjectRef& object, bool shown) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 bool GameSetup::isShown(const eng::ObjectRef& object) const {
     const eng::GameObject* o = object.get();
     return o && o->activeInHierarchy();

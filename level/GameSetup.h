@@ -89,7 +89,6 @@ private:
     // Pause and how to play stop the clock; Resume gives the level back the clock it had.
     void stopClockForPause();
     void restoreClockAfterPause();
-    void setShown(const eng::ObjectRef& object, bool shown);
     bool isShown(const eng::ObjectRef& object) const;
 
     // Whether the clock ran when a pause stopped it; empty while not paused.

@@ -27,9 +27,7 @@ void JSON_D::action(std::string address) {
 }
 
 void JSON_D::OnCross() {
-    if (eng::GameObject* ad = ourInterstitialAd.get()) {
-        ad->setActive(false);
-    }
+    eng::setShown(ourInterstitialAd, false);
 }
 
 void JSON_D::bindButton(int i, parseJSON& record) {

@@ -9,21 +9,6 @@
 
 namespace {
 
-eng::GameObject* childAt(const eng::GameObject* parent, std::size_t index) {
-    return parent && index < parent->childCount() ? parent->children()[index] : nullptr;
-}
-
-eng::GameObject* childNamed(const eng::GameObject* parent, std::string_view name) {
-    if (parent) {
-        for (eng::GameObject* child : parent->children()) {
-            if (child->name() == name) {
-                return child;
-            }
-        }
-    }
-    return nullptr;
-}
-
 void openDeveloperPage(eng::World& world) {
     eng::Services& services = world.services();
     services.urls->open(services.settings.get(game_settings::DeveloperPage));
@@ -45,13 +30,17 @@ void LocalInterstitialCall::start() {
         return;
     }
     const eng::GameObject* self = &gameObject();
-    InterstAdCanvas = childAt(self, 0);
-    MoreAppsCanvas = childAt(self, 1);
-    const eng::GameObject* buttons = childAt(MoreAppsCanvas.get(), 0);
-    ExitButton = childNamed(buttons, "exit");
-    MoreappsButton = childNamed(buttons, "MoreApps");
-    RateusButton = childNamed(buttons, "RateUs");
-    BackButton = childNamed(buttons, "No");
+    InterstAdCanvas = self->child(0);
+    MoreAppsCanvas = self->child(1);
+    const eng::GameObject* canvas = MoreAppsCanvas.get();
+    const eng::GameObject* buttons = canvas ? canvas->child(0) : nullptr;
+    auto named = [buttons](std::string_view name) {
+        return buttons ? buttons->findChild(name) : nullptr;
+    };
+    ExitButton = named("exit");
+    MoreappsButton = named("MoreApps");
+    RateusButton = named("RateUs");
+    BackButton = named("No");
 }
 
 void LocalInterstitialCall::CallAd() {
