@@ -90,28 +90,34 @@ std::vector<GameObject*> World::hierarchy() const {
 }
 
 namespace {
+
 bool findable(const GameObject* o) {
     return o->activeInHierarchy() && !o->isBeingRemoved();
 }
-} // namespace
 
-// Finds run every frame (an enemy looks for the shown player form), so they walk the tree
-// without collecting it, stop at the first match, and skip hidden subtrees whole: nothing
-// below a hidden object is shown.
-template <class Match> GameObject* World::firstFindable(Match match) const {
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+// Finds run every frame (an enemy looks for the shown player form), so they walk the tree in
+// place, with neither a list nor a stack to fill, stop at the first match, and skip hidden
+// subtrees whole: nothing below a hidden object is shown.
+template <class Match>
+GameObject* firstFindableIn(const std::vector<GameObject*>& objects, const Match& match) {
+    for (GameObject* o : objects) {
         if (!o->activeSelf()) {
             continue;
         }
         if (match(o) && findable(o)) {
             return o;
         }
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+        if (GameObject* found = firstFindableIn(o->children(), match)) {
+            return found;
+        }
     }
     return nullptr;
+}
+
+} // namespace
+
+template <class Match> GameObject* World::firstFindable(Match match) const {
+    return firstFindableIn(roots_, match);
 }
 
 GameObject* World::find(std::string_view name) const {
