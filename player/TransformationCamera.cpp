@@ -12,11 +12,12 @@ constexpr std::string_view kBodyName = "BodyMesh";
 void TransformationCamera::lateUpdate() {
     eng::Camera* camera = camera_.get(gameObject());
     const eng::GameObject* model = nullptr;
-    bodies_.resize(models.size());
-    for (std::size_t k = 0; k < models.size(); ++k) {
-        const eng::GameObject* body = bodyOf(k);
+    // A model's body is its first child: the search is as cheap as checking a kept one.
+    for (const eng::ObjectRef& candidate : models) {
+        const eng::GameObject* m = candidate.get();
+        const eng::GameObject* body = m ? m->findChild(kBodyName) : nullptr;
         if (body && body->activeInHierarchy()) {
-            model = models[k].get();
+            model = m;
             break;
         }
     }
@@ -37,18 +38,6 @@ void TransformationCamera::lateUpdate() {
     const eng::Vec3 back = eng::fromEuler({0.0f, orbit_, 0.0f}) * eng::kForward * distance;
     transform().setPosition(centre - back + eng::Vec3(0.0f, height, 0.0f));
     transform().lookAt(centre);
-}
-
-const eng::GameObject* TransformationCamera::bodyOf(std::size_t index) {
-    Body& known = bodies_[index];
-    eng::GameObject* model = models[index].get();
-    const eng::GameObject* body = known.body.get();
-    if (known.model != models[index] || !body || body->parent() != model ||
-        body->name() != kBodyName) {
-        known.model = models[index];
-        known.body = model ? model->findChild(kBodyName) : nullptr;
-    }
-    return known.body.get();
 }
 
 void TransformationCamera::inspect(eng::Inspector& out) const {

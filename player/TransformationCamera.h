@@ -27,15 +27,7 @@ public:
     void inspect(eng::Inspector& out) const override;
 
 private:
-    // A model's "BodyMesh", found once; looked for again if the model changes or loses it.
-    struct Body {
-        eng::ObjectRef model;
-        eng::ObjectRef body;
-    };
-    const eng::GameObject* bodyOf(std::size_t index);
-
     float orbit_ = 0.0f;
     eng::ObjectRef framed_;
     eng::SiblingRef<eng::Camera> camera_;
-    std::vector<Body> bodies_;
 };
