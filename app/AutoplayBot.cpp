@@ -43,8 +43,8 @@ bool alive(const eng::GameObject& enemy) {
 }
 
 struct Enemies {
-    eng::GameObject* nearest = nullptr;
-    int alive = 0;
+    std::vector<const eng::GameObject*> alive;
+    const eng::GameObject* nearest = nullptr;
 };
 
 Enemies livingEnemies(const eng::World& world, eng::Vec3 from) {
@@ -54,7 +54,7 @@ Enemies livingEnemies(const eng::World& world, eng::Vec3 from) {
         if (!alive(*enemy)) {
             continue;
         }
-        ++found.alive;
+        found.alive.push_back(enemy);
         const float d = eng::distance(from, enemy->transform().position());
         if (d < bestDistance) {
             found.nearest = enemy;
@@ -79,15 +79,15 @@ float pathLength(eng::Vec3 from, const std::vector<eng::Vec3>& path) {
 }
 
 // Where to stand to fire at the enemy: on the walkable streets, in plain sight of it, about
-// `distance` away and no closer to any living enemy than `tooClose`; of those spots, the one
-// the robot reaches soonest. None when no direction has such a spot.
-std::optional<eng::Vec3> firingSpot(const eng::Navigation& navigation, const eng::World& world,
+// `distance` away and no closer to any of the living enemies than `tooClose`; of those spots,
+// the one the robot reaches soonest. None when no direction has such a spot.
+std::optional<eng::Vec3> firingSpot(const eng::Navigation& navigation,
+                                    const std::vector<const eng::GameObject*>& living,
                                     eng::Vec3 from, const eng::GameObject& enemy, float distance,
                                     float tooClose) {
     constexpr int kDirections = 16;
     constexpr float kOnTheStreet = 1.0f; // how far the walkable point may lie from the circle
     const eng::Vec3 centre = enemy.transform().position();
-    const std::vector<eng::GameObject*> others = world.findObjectsWithTag("EnemyRobot");
     std::optional<eng::Vec3> best;
     float bestLength = std::numeric_limits<float>::max();
     for (int k = 0; k < kDirections; ++k) {
@@ -99,12 +99,15 @@ std::optional<eng::Vec3> firingSpot(const eng::Navigation& navigation, const eng
             !inSight(navigation.findPath(*spot, centre))) {
             continue;
         }
-        const bool safe = std::none_of(others.begin(), others.end(), [&](const eng::GameObject* o) {
-            return alive(*o) && eng::distance(o->transform().position(), *spot) < tooClose;
+        const bool safe = std::none_of(living.begin(), living.end(), [&](const eng::GameObject* o) {
+            return eng::distance(o->transform().position(), *spot) < tooClose;
         });
+        if (!safe) {
+            continue;
+        }
         const std::vector<eng::Vec3> way = navigation.findPath(from, *spot);
         const float length = pathLength(from, way);
-        if (safe && !way.empty() && length < bestLength) {
+        if (!way.empty() && length < bestLength) {
             best = spot;
             bestLength = length;
         }
@@ -171,10 +174,11 @@ void AutoplayBot::play(eng::World& world, eng::GameObject& robot) {
     const eng::Vec3 at = robot.transform().position();
     const Enemies enemies = livingEnemies(world, at);
     const double now = world.time().time;
-    if (enemiesLeft_ >= 0 && enemies.alive < enemiesLeft_) {
+    const int enemiesLeft = static_cast<int>(enemies.alive.size());
+    if (enemiesLeft_ >= 0 && enemiesLeft < enemiesLeft_) {
         standsUntil_ = now + draw(0.0f, static_cast<float>(style_.pauseAfterKill));
     }
-    enemiesLeft_ = enemies.alive;
+    enemiesLeft_ = enemiesLeft;
     const eng::GameObject* enemy = enemies.nearest;
     if (!enemy || now < standsUntil_) {
         release(world);
@@ -203,7 +207,7 @@ void AutoplayBot::play(eng::World& world, eng::GameObject& robot) {
         if (spotFor_ != enemy || now >= spotUntil_) {
             // Half way between too close and too far, so that standing there is neither.
             const float between = 0.5f * (tooClose + firingDistance_);
-            spot_ = firingSpot(*navigation, world, at, *enemy, between, tooClose);
+            spot_ = firingSpot(*navigation, enemies.alive, at, *enemy, between, tooClose);
             spotFor_ = enemy;
             spotUntil_ = now + kSpotLife;
         }

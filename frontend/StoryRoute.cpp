@@ -1,5 +1,6 @@
 #include "frontend/StoryRoute.h"
 
+#include "frontend/MissionSelection.h"
 #include "frontend/TextTyping.h"
 
 namespace story_route {
@@ -18,7 +19,7 @@ bool hasBriefing(int level) {
 
 std::string firstStop(int level, int mission) {
     // The mission is checked first: it may come from a button's text, any 32-bit number.
-    if (mission >= 1 && mission <= kMissions && level == (mission - 1) * kLevelsPerMission + 1) {
+    if (mission >= 1 && mission <= MissionSelection::kMissions && level == (mission - 1) * kLevelsPerMission + 1) {
         return storyScene(mission);
     }
     return afterStory(level);

@@ -7,7 +7,6 @@
 // the briefing table has one) before that level, the story first where both apply.
 namespace story_route {
 
-inline constexpr int kMissions = 4;
 inline constexpr int kLevelsPerMission = 5;
 
 std::string storyScene(int mission);  // "story1" … "story4"

@@ -288,7 +288,7 @@ void buildLevelScene(eng::World& world) {
         body->setHeight(kRobotHeight);
         body->setRadius(0.5f);
         body->setCenter({0.0f, kRobotHeight * 0.5f, 0.0f});
-        enemy->addComponent<eng::NavMeshAgent>()->speed = 3.0f;
+        enemy->addComponent<eng::NavMeshAgent>(); // its speed is the mission's (LevelEnemies)
         robot_rig::addAnimation(*enemy);
         enemy->addComponent<eng::MiniMapMarker>();
         enemy->setActive(false);

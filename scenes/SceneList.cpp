@@ -1,5 +1,7 @@
 #include "scenes/SceneList.h"
 
+#include "frontend/LevelSelection.h"
+#include "frontend/MissionSelection.h"
 #include "frontend/StoryRoute.h"
 #include "frontend/TextTyping.h"
 #include "scenes/BriefingScene.h"
@@ -21,11 +23,11 @@ std::vector<eng::SceneDefinition> gameScenes() {
         {"LevelSelection", buildLevelScreen}, {"levels", buildLevelScene},
         {"demoCity", buildDemoCityScene},
     };
-    for (int mission = 1; mission <= story_route::kMissions; ++mission) {
+    for (int mission = 1; mission <= MissionSelection::kMissions; ++mission) {
         scenes.push_back({story_route::storyScene(mission),
                           [mission](eng::World& world) { buildStoryScene(world, mission); }});
     }
-    for (int level = 1; level <= story_route::kMissions * story_route::kLevelsPerMission; ++level) {
+    for (int level = 1; level <= LevelSelection::kLevels; ++level) {
         if (story_route::hasBriefing(level)) {
             scenes.push_back({story_route::briefingScene(level), buildBriefingScene});
         }

@@ -1,8 +1,12 @@
 #include "scenes/combat/MissionEnemies.h"
 
+#include "frontend/LevelSelection.h"
+#include "frontend/MissionSelection.h"
+#include "frontend/StoryRoute.h"
+
 namespace {
 
-constexpr MissionEnemies kMissions[4] = {
+constexpr MissionEnemies kMissions[MissionSelection::kMissions] = {
     {7.0f, 100.0f, 3.0f, 0},
     {8.0f, 100.0f, 3.0f, 0},
     {9.0f, 100.0f, 3.5f, 2},
@@ -12,8 +16,8 @@ constexpr MissionEnemies kMissions[4] = {
 } // namespace
 
 const MissionEnemies& missionEnemies(int levelSelect) {
-    if (levelSelect < 1 || levelSelect > 20) {
+    if (levelSelect < 1 || levelSelect > LevelSelection::kLevels) {
         return kMissions[0];
     }
-    return kMissions[(levelSelect - 1) / 5];
+    return kMissions[(levelSelect - 1) / story_route::kLevelsPerMission];
 }
