@@ -1,10 +1,9 @@
 #include "app/InputScript.h"
 
+#include "platform/FileBytes.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -166,25 +165,9 @@ ParsedScript loadScript(const std::filesystem::path& file) {
         result.error = "cannot read the script " + file.string() + " (" + why + ")";
         return result;
     };
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        return refuse("it is a folder");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return refuse(std::error_code(errno, std::generic_category()).message());
-    }
-    // Read in pieces up to one byte past the bound: a device that never ends stops there too.
-    std::string text;
-    if (const auto size = std::filesystem::file_size(file, ec); !ec && size <= kMaxScriptBytes) {
-        text.reserve(size);
-    }
-    char buffer[1 << 16];
-    while (text.size() <= kMaxScriptBytes && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        return refuse("a read error");
+    std::string text, why;
+    if (!eng::readFileText(file, text, why, kMaxScriptBytes)) {
+        return refuse(why);
     }
     if (text.size() > kMaxScriptBytes) {
         result.error = "the script " + file.string() + " is larger than " +

@@ -1,7 +1,7 @@
 #include "promo/PictureCache.h"
 
+#include "platform/FileBytes.h"
 #include "platform/Log.h"
-#include "platform/image/PictureFile.h"
 
 #include <fstream>
 #include <system_error>

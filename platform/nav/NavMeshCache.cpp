@@ -1,11 +1,14 @@
 #include "platform/nav/NavMeshCache.h"
 
+#include "platform/FileBytes.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 namespace eng::nav {
 namespace {
@@ -22,8 +25,12 @@ std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t h = 14695981
     return h;
 }
 
-template <class T> void put(std::ofstream& out, const T& value) {
-    out.write(reinterpret_cast<const char*>(&value), sizeof(T));
+void putBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + size);
+}
+template <class T> void put(std::vector<std::uint8_t>& out, const T& value) {
+    putBytes(out, &value, sizeof(T));
 }
 template <class T> bool get(std::ifstream& in, T& value) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
@@ -217,48 +224,31 @@ bool saveNavMesh(const dtNavMesh& mesh, std::uint64_t hash, const std::filesyste
                  std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot open " + temp.string() + " for writing";
-            return false;
-        }
-        std::int32_t count = 0;
-        for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-            const dtMeshTile* tile = mesh.getTile(i);
-            if (tile && tile->header && tile->dataSize > 0) {
-                ++count;
-            }
-        }
-        put(out, kCacheMagic);
-        put(out, kFormatVersion);
-        put(out, hash);
-        put(out, *mesh.getParams());
-        put(out, count);
-        for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-            const dtMeshTile* tile = mesh.getTile(i);
-            if (!tile || !tile->header || tile->dataSize <= 0) {
-                continue;
-            }
-            put(out, static_cast<std::uint64_t>(mesh.getTileRef(tile)));
-            put(out, static_cast<std::int32_t>(tile->dataSize));
-            out.write(reinterpret_cast<const char*>(tile->data), tile->dataSize);
-            // Detour trusts tile data blindly; the checksum keeps a damaged file from reaching it.
-            put(out, fnv(tile->data, static_cast<std::size_t>(tile->dataSize)));
-        }
-        if (!out.flush()) {
-            error = "cannot write " + temp.string();
-            return false;
+    std::int32_t count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header && tile->dataSize > 0) {
+            ++count;
         }
     }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot rename " + temp.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
+    std::vector<std::uint8_t> out;
+    put(out, kCacheMagic);
+    put(out, kFormatVersion);
+    put(out, hash);
+    put(out, *mesh.getParams());
+    put(out, count);
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header || tile->dataSize <= 0) {
+            continue;
+        }
+        put(out, static_cast<std::uint64_t>(mesh.getTileRef(tile)));
+        put(out, static_cast<std::int32_t>(tile->dataSize));
+        putBytes(out, tile->data, static_cast<std::size_t>(tile->dataSize));
+        // Detour trusts tile data blindly; the checksum keeps a damaged file from reaching it.
+        put(out, fnv(tile->data, static_cast<std::size_t>(tile->dataSize)));
     }
-    return true;
+    return writeFileAtomically(file, out, error);
 }
 
 NavMeshPtr loadNavMesh(const std::filesystem::path& file, std::uint64_t hash, std::string& error) {

@@ -1,39 +1,14 @@
 #include "platform/outside/Settings.h"
 
+#include "platform/FileBytes.h"
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 namespace eng {
 
 namespace {
-
-// The whole file, or false with the reason: a folder reads as an error, never as empty text.
-bool readWhole(const std::filesystem::path& file, std::string& text, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        why = "it is a folder";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = std::error_code(errno, std::generic_category()).message();
-        return false;
-    }
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        why = "a read error";
-        return false;
-    }
-    return true;
-}
 
 // "line L, column C" of the byte at 1-based offset `byte` (where the parser stopped).
 std::string textPosition(const std::string& text, std::size_t byte) {
@@ -67,7 +42,7 @@ bool Settings::has(std::string_view key) const {
 
 bool Settings::loadFile(const std::filesystem::path& file) {
     std::string text, why;
-    if (!readWhole(file, text, why)) {
+    if (!readFileText(file, text, why)) {
         logWarning("settings: cannot read " + file.string() + " (" + why + "); using the defaults");
         return false;
     }
