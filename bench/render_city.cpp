@@ -10,6 +10,7 @@
 #include "app/EngineSystems.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/World.h"
 #include "platform/image/PictureFile.h"
 #include "platform/render/Renderer.h"
@@ -24,23 +25,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Resident set size in megabytes, from the kernel's view of this process.
-double residentMegabytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stod(line.substr(std::string(field).size())) / 1024.0;
-        }
-    }
-    return 0.0;
+// Kilobytes from the kernel's view of this process, in megabytes (0 where it does not tell).
+double megabytes(std::optional<long> kilobytes) {
+    return static_cast<double>(kilobytes.value_or(0)) / 1024.0;
 }
 
 class PollWindow final : public eng::EngineSystem {
@@ -126,8 +119,8 @@ void measureFrames(benchmark::State& state, eng::World& world, DrawnWorld& drawn
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["fps"] = 1000.0 * static_cast<double>(frameMs.size()) / total;
-    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
-    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
+    state.counters["rss_MB"] = megabytes(eng::residentKilobytes());
+    state.counters["peak_rss_MB"] = megabytes(eng::peakResidentKilobytes());
     state.counters["draw_calls"] = drawn.renderer->stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(drawn.renderer->stats().triangles);
     drawn.renderer->releaseGpu();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -9,11 +10,14 @@
 
 namespace eng {
 
-std::optional<long> residentKilobytes() {
+namespace {
+
+// A field of the kernel's account of this process, "VmRSS:" for one, in kilobytes.
+std::optional<long> statusKilobytes(std::string_view field) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == field) {
             long kilobytes = 0;
             if (status >> kilobytes) {
                 return kilobytes;
@@ -23,6 +27,16 @@ std::optional<long> residentKilobytes() {
         status.ignore(4096, '\n');
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<long> residentKilobytes() {
+    return statusKilobytes("VmRSS:");
+}
+
+std::optional<long> peakResidentKilobytes() {
+    return statusKilobytes("VmHWM:");
 }
 
 void releaseFreeHeap() {
