@@ -13,8 +13,6 @@ using namespace eng;
 
 namespace {
 
-constexpr Vec3 kBodyRest{0.0f, 1.0f, 0.0f};
-
 AnimationClip idleClip() {
     AnimationClip c{"idle", 2.0f, true, {}, {}};
     c.positionKey(kBody, 0.0f, kBodyRest)
@@ -89,11 +87,11 @@ GameObject* part(World& world, GameObject& parent, const char* name, Vec3 at) {
 
 void buildParts(World& world, GameObject& root) {
     GameObject* body = part(world, root, "Body", kBodyRest);
-    part(world, *body, "Head", {0.0f, 0.6f, 0.0f});
-    part(world, *body, "LeftArm", {-0.45f, 0.4f, 0.0f});
-    part(world, *body, "RightArm", {0.45f, 0.4f, 0.0f});
-    part(world, root, "LeftLeg", {-0.2f, 0.9f, 0.0f});
-    part(world, root, "RightLeg", {0.2f, 0.9f, 0.0f});
+    part(world, *body, "Head", kHeadRest);
+    part(world, *body, "LeftArm", kLeftArmRest);
+    part(world, *body, "RightArm", kRightArmRest);
+    part(world, root, "LeftLeg", kLeftLegRest);
+    part(world, root, "RightLeg", kRightLegRest);
 }
 
 const std::vector<std::shared_ptr<const AnimationClip>>& clips() {

@@ -35,6 +35,14 @@ inline constexpr std::string_view kRightArm = "Body/RightArm";
 inline constexpr std::string_view kLeftLeg = "LeftLeg";
 inline constexpr std::string_view kRightLeg = "RightLeg";
 
+// Where each part rests, in its parent's space (the table above).
+inline constexpr eng::Vec3 kBodyRest{0.0f, 1.0f, 0.0f};
+inline constexpr eng::Vec3 kHeadRest{0.0f, 0.6f, 0.0f};
+inline constexpr eng::Vec3 kLeftArmRest{-0.45f, 0.4f, 0.0f};
+inline constexpr eng::Vec3 kRightArmRest{0.45f, 0.4f, 0.0f};
+inline constexpr eng::Vec3 kLeftLegRest{-0.2f, 0.9f, 0.0f};
+inline constexpr eng::Vec3 kRightLegRest{0.2f, 0.9f, 0.0f};
+
 // Makes the part objects under `root` in their rest poses.
 void buildParts(eng::World& world, eng::GameObject& root);
 

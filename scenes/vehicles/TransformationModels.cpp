@@ -33,13 +33,13 @@ std::string inBody(std::string_view part) {
     return "BodyMesh/" + std::string(part);
 }
 
-// The rig's rest poses (RobotRig.h), shared by every fold.
-const Pose kBodyRest{{0.0f, 1.0f, 0.0f}, Vec3(0.0f)};
-const Pose kHeadRest{{0.0f, 0.6f, 0.0f}, Vec3(0.0f)};
-const Pose kLeftArmRest{{-0.45f, 0.4f, 0.0f}, Vec3(0.0f)};
-const Pose kRightArmRest{{0.45f, 0.4f, 0.0f}, Vec3(0.0f)};
-const Pose kLeftLegRest{{-0.2f, 0.9f, 0.0f}, Vec3(0.0f)};
-const Pose kRightLegRest{{0.2f, 0.9f, 0.0f}, Vec3(0.0f)};
+// The rig's rest poses, shared by every fold.
+const Pose kBodyRest{robot_rig::kBodyRest, Vec3(0.0f)};
+const Pose kHeadRest{robot_rig::kHeadRest, Vec3(0.0f)};
+const Pose kLeftArmRest{robot_rig::kLeftArmRest, Vec3(0.0f)};
+const Pose kRightArmRest{robot_rig::kRightArmRest, Vec3(0.0f)};
+const Pose kLeftLegRest{robot_rig::kLeftLegRest, Vec3(0.0f)};
+const Pose kRightLegRest{robot_rig::kRightLegRest, Vec3(0.0f)};
 // Inside the chest, where the vehicle's own pieces wait.
 const Pose kInChest{{0.0f, 1.3f, 0.0f}, Vec3(0.0f)};
 
