@@ -335,7 +335,15 @@ void AutoplayBot::goOn(eng::World& world) {
     }
 }
 
-AutoplayBot::Style autoplayStyle(const Options& options) {
-    return options.autoplayCasual ? AutoplayBot::casual(*options.autoplayCasual)
-                                  : AutoplayBot::careful();
+AutoplayBot* addAutoplayBot(eng::World& world, const Options& options, bool windowed) {
+    if (!options.autoplay) {
+        return nullptr;
+    }
+    const AutoplayBot::Mode mode = options.autoplayCampaign      ? AutoplayBot::Mode::campaign
+                                   : windowed && !options.frames ? AutoplayBot::Mode::attract
+                                                                 : AutoplayBot::Mode::oneLevel;
+    const AutoplayBot::Style style = options.autoplayCasual
+                                         ? AutoplayBot::casual(*options.autoplayCasual)
+                                         : AutoplayBot::careful();
+    return world.addSystemFirst<AutoplayBot>(mode, /*endsRun=*/!options.frames, style);
 }

@@ -12,6 +12,7 @@
 
 namespace eng {
 class GameObject;
+class World;
 } // namespace eng
 struct Options;
 
@@ -112,5 +113,9 @@ private:
     double playedFrom_ = -1.0;
 };
 
-// The style the command line asks for: casual with --autoplay-casual, else careful.
-AutoplayBot::Style autoplayStyle(const Options& options);
+// The bot the command line asks for, added first to the world's systems; none without
+// --autoplay. A campaign plays its 20 levels; a window run of no set length plays on as an
+// attract mode; otherwise it plays one level. With --frames it never ends the run, so a run of
+// set length stays on its last outcome dialog to the end. Casual with --autoplay-casual, else
+// careful.
+AutoplayBot* addAutoplayBot(eng::World& world, const Options& options, bool windowed);

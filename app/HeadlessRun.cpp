@@ -33,13 +33,7 @@ void reportMemory() {
 int runHeadless(eng::World& world, const Options& options, const ParsedScript& script) {
     // First, so the user interface sees the script's pointer events in the same beginFrame.
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
-    AutoplayBot* bot = nullptr;
-    if (options.autoplay) {
-        // A campaign of a set number of frames stays on its last outcome dialog to the end.
-        bot = world.addSystemFirst<AutoplayBot>(
-            options.autoplayCampaign ? AutoplayBot::Mode::campaign : AutoplayBot::Mode::oneLevel,
-            /*endsRun=*/!options.frames, autoplayStyle(options));
-    }
+    AutoplayBot* bot = addAutoplayBot(world, options, /*windowed=*/false);
     bool outcomeReported = false;
     // A campaign runs until the bot ends it (every level ends on its clock at the latest).
     const long frames = options.frames.value_or(

@@ -78,15 +78,7 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     // Window events and the script come before the user interface reads the frame's input.
     auto* events = world.addSystemFirst<WindowEventsSystem>(*window);
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
-    AutoplayBot* bot = nullptr;
-    if (options.autoplay) {
-        // A window run of no set length plays on as an attract mode; a campaign plays its 20.
-        bot =
-            world.addSystemFirst<AutoplayBot>(options.autoplayCampaign ? AutoplayBot::Mode::campaign
-                                              : options.frames         ? AutoplayBot::Mode::oneLevel
-                                                                       : AutoplayBot::Mode::attract,
-                                              /*endsRun=*/!options.frames, autoplayStyle(options));
-    }
+    AutoplayBot* bot = addAutoplayBot(world, options, /*windowed=*/true);
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
     if (!renderer->ready()) {

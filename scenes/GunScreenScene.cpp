@@ -136,8 +136,8 @@ void buildGunScreen(eng::World& world) {
                    "Gun " + std::to_string(i + 1), {0.0f, -80.0f});
         targets.emplace_back(gun);
     }
-    screen->gun4 = world.find("Gun4");
-    screen->gun5 = world.find("Gun5");
+    screen->gun4 = targets[3];
+    screen->gun5 = targets[4];
 
     const int prices[2] = {GunSelection::kGun4Price, GunSelection::kGun5Price};
     for (int k = 0; k < 2; ++k) {
