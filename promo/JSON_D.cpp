@@ -38,20 +38,11 @@ void JSON_D::bindButton(int i, parseJSON& record) {
     }
     record.assingedButton = button;
     if (imageContainer::instance) {
-        const PictureList& pictures = imageContainer::instance->images;
-        if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
-            promo_button::showPicture(*button, *pictures[static_cast<std::size_t>(i)]);
-        }
+        promo_button::showPictureAt(*button, imageContainer::instance->images, i);
     }
     button->transform().setLocalScale(eng::Vec3(1.0f));
     promo_button::clearCaption(*button);
-    // The record is the last of the list (placed there before this step); read at the press.
-    const std::size_t index = someClass.size() - 1;
-    eng::Ref<JSON_D> self(this);
-    promo_button::opensLink(*button, [self, index]() -> std::string {
-        const JSON_D* strip = self.get();
-        return strip && index < strip->someClass.size() ? strip->someClass[index].link : "";
-    });
+    promo_button::opensLastRecordsLink(*button, *this, &JSON_D::someClass);
 }
 
 void JSON_D::inspect(eng::Inspector& out) const {

@@ -52,13 +52,10 @@ void JSON_Interstitials::bindInterstitialButton(int i, parseAds& record) {
     }
     record.assingedButton = button;
     if (imageContainer::instance) {
-        const PictureList& pictures = imageContainer::instance->interstitials;
-        if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
-            promo_button::showPicture(*button, *pictures[static_cast<std::size_t>(i)]);
-        }
+        promo_button::showPictureAt(*button, imageContainer::instance->interstitials, i);
     }
     promo_button::clearCaption(*button);
-    opensLastRecordsLink(*button);
+    promo_button::opensLastRecordsLink(*button, *this, &JSON_Interstitials::someAdsClass);
 }
 
 bool JSON_Interstitials::bindExitButton(int i, parseAds&) {
@@ -69,26 +66,12 @@ bool JSON_Interstitials::bindExitButton(int i, parseAds&) {
     if (!button) {
         return false;
     }
-    opensLastRecordsLink(*button);
+    promo_button::opensLastRecordsLink(*button, *this, &JSON_Interstitials::someAdsClass);
     if (imageContainerExit::instance) {
-        const PictureList& pictures = imageContainerExit::instance->interstitials;
-        if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
-            promo_button::showPicture(*button, *pictures[static_cast<std::size_t>(i)]);
-        }
+        promo_button::showPictureAt(*button, imageContainerExit::instance->interstitials, i);
     }
     button->setActive(true);
     return true;
-}
-
-void JSON_Interstitials::opensLastRecordsLink(eng::GameObject& button) {
-    // The record was placed last in the list before this binding step; read at the press.
-    const std::size_t index = someAdsClass.size() - 1;
-    eng::Ref<JSON_Interstitials> self(this);
-    promo_button::opensLink(button, [self, index]() -> std::string {
-        const JSON_Interstitials* panels = self.get();
-        return panels && index < panels->someAdsClass.size() ? panels->someAdsClass[index].link
-                                                             : "";
-    });
 }
 
 void JSON_Interstitials::inspect(eng::Inspector& out) const {

@@ -71,8 +71,6 @@ public:
     eng::Task loadImagesForExit(std::string jsonString);
 
 private:
-    // A press action that opens the link of the last record in someAdsClass.
-    void opensLastRecordsLink(eng::GameObject& button);
     // Fetches a panel feed; on success keeps its text in `content` and starts `entries`.
     eng::Task fetchPanelFeed(const bool& panelBound, std::string address, std::string& content,
                              eng::Task (JSON_Interstitials::*entries)(std::string));

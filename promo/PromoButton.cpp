@@ -42,6 +42,12 @@ void showPicture(eng::GameObject& button, const Picture& picture) {
     image->picture = name;
 }
 
+void showPictureAt(eng::GameObject& button, const PictureList& pictures, int i) {
+    if (holdsPicture(pictures, static_cast<std::size_t>(i))) {
+        showPicture(button, *pictures[static_cast<std::size_t>(i)]);
+    }
+}
+
 void clearCaption(eng::GameObject& button) {
     for (eng::GameObject* child : button.children()) {
         if (auto* text = child->getComponent<eng::Text>()) {
