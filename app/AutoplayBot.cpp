@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "combat/EnemyAI.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "level/HealthManager.h"
 #include "platform/GameObject.h"
@@ -118,7 +119,7 @@ std::optional<eng::Vec3> firingSpot(const eng::Navigation& navigation,
 } // namespace
 
 void AutoplayBot::beginFrame(eng::World& world) {
-    if (stage_ == Stage::done || world.currentSceneName() != "levels") {
+    if (stage_ == Stage::done || world.currentSceneName() != campaign::scene::kLevel) {
         return;
     }
     auto* ui = world.system<eng::UiAutomation>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Campaign.h"
 #include "frontend/LevelSelection.h"
 #include "platform/EngineSystem.h"
 #include "platform/Math.h"
@@ -33,7 +34,7 @@ struct Options;
 class AutoplayBot final : public eng::EngineSystem {
 public:
     enum class Mode { oneLevel, campaign, attract };
-    static constexpr int kLastLevel = LevelSelection::kLevels;
+    static constexpr int kLastLevel = campaign::kLevels;
     static constexpr double kAttractPause = 5.0; // real seconds on the outcome dialog
 
     // How the bot plays. Closer than the firing distance, with the enemy in plain sight, the

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "core/Campaign.h"
 #include "platform/Time.h"
 
 #include <charconv>
@@ -185,7 +186,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     // The bot plays a level: without a first scene it starts on the level scene.
     if (o.autoplay && o.scene.empty()) {
-        o.scene = "levels";
+        o.scene = campaign::scene::kLevel;
     }
     // The bot starts on level 1 (a campaign: where the level screen starts mission 1); a --set
     // of its own may start it further on. Level 0 would be a level without enemies.

@@ -2,6 +2,7 @@
 
 // The game in a headless world with its full engine, for the benchmarks.
 #include "app/EngineSystems.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -23,7 +24,8 @@ struct LevelWorld {
     explicit LevelWorld(int levelSelect = 5) {
         prepareHeadlessGame(world);
         LevelSelectionShared::LevelSelect = levelSelect;
-        world.loadSceneNow(world.sceneIndex("levels")); // builds the navigation cache once
+        world.loadSceneNow(
+            world.sceneIndex(campaign::scene::kLevel)); // builds the navigation cache once
     }
     eng::World world;
 };

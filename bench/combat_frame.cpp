@@ -4,6 +4,7 @@
 // `CombatPhysicsAndNavigationOnly` steps the same world with Bullet and Detour alone, the floor
 // under any frame, so the two together give the ratio (target: at most 1.5).
 #include "bench/LevelWorld.h"
+#include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,7 +21,7 @@ constexpr int kFramesPerVolley = 18; // three shots every 0.3 s, each in the air
 struct CombatWorld {
     CombatWorld() {
         progress::write(world.store(), progress::TankSelected, 4); // read when the level loads
-        world.loadSceneNow(world.sceneIndex("levels"));
+        world.loadSceneNow(world.sceneIndex(campaign::scene::kLevel));
         world.runFrame(kFrame);
         world.find("btn_Play")->getComponent<eng::Button>()->press();
         eng::GameObject* robot = world.find("PlayerRobot");

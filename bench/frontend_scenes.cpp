@@ -2,6 +2,7 @@
 // load and run its first frame (target: at most 50 ms each), and what the gun screen costs a
 // frame with its pointer ray cast (target: at most 0.1 ms for the screen's own work).
 #include "bench/LevelWorld.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "frontend/GunSelection.h"
 #include "platform/World.h"
@@ -44,7 +45,7 @@ eng::Vec2 sweep(int step, eng::Vec2 screen) {
 void GunScreenOwnWork(benchmark::State& state) {
     FrontEndWorld front;
     eng::World& world = front.world;
-    world.loadSceneNow(world.sceneIndex("GunSelection"));
+    world.loadSceneNow(world.sceneIndex(campaign::scene::kGunScreen));
     world.runFrame(1.0 / 60.0);
     auto* screen = world.findObjectOfType<GunSelection>();
     int step = 0;
@@ -60,7 +61,7 @@ BENCHMARK(GunScreenOwnWork)->Unit(benchmark::kMicrosecond);
 void GunScreenFrame(benchmark::State& state) {
     FrontEndWorld front;
     eng::World& world = front.world;
-    world.loadSceneNow(world.sceneIndex("GunSelection"));
+    world.loadSceneNow(world.sceneIndex(campaign::scene::kGunScreen));
     world.runFrame(1.0 / 60.0);
     int step = 0;
     for (auto _ : state) {

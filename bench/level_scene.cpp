@@ -2,6 +2,7 @@
 // to load (city, colliders, navigation mesh from its cache, HUD) and what one frame costs
 // with the player walking.
 #include "bench/LevelWorld.h"
+#include "core/Campaign.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
@@ -14,7 +15,7 @@ namespace {
 void LevelSceneLoad(benchmark::State& state) {
     LevelWorld level;
     for (auto _ : state) {
-        level.world.loadSceneNow(level.world.sceneIndex("levels"));
+        level.world.loadSceneNow(level.world.sceneIndex(campaign::scene::kLevel));
         level.world.runFrame(1.0 / 60.0);
     }
 }

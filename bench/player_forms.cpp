@@ -2,6 +2,7 @@
 // enemies shown): one frame with the robot standing, with the car driving in wide circles,
 // and during transformations (each frame of a 5 s transformation into the car and back).
 #include "bench/LevelWorld.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,7 @@ struct FormsLevel {
     FormsLevel() {
         prepareHeadlessGame(world);
         LevelSelectionShared::LevelSelect = 5;
-        world.loadSceneNow(world.sceneIndex("levels"));
+        world.loadSceneNow(world.sceneIndex(campaign::scene::kLevel));
         frame();
         world.find("btn_Play")->getComponent<eng::Button>()->press();
         frame();

@@ -8,6 +8,7 @@
 // demo_city_bench.png, level_car_bench.png in the working folder). KOLVARAN_SHADOW_MAP=N
 // tries another shadow map size (0: no shadows).
 #include "app/EngineSystems.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "platform/Log.h"
 #include "platform/ProcessMemory.h"
@@ -132,7 +133,7 @@ void DemoCityFrame(benchmark::State& state) {
     if (!drawn.window) {
         return;
     }
-    world.loadSceneNow(world.sceneIndex("demoCity"));
+    world.loadSceneNow(world.sceneIndex(campaign::scene::kDemoCity));
     measureFrames(state, world, drawn, "demo_city_bench.png", [] {});
 }
 BENCHMARK(DemoCityFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -147,7 +148,7 @@ void LevelCarFrame(benchmark::State& state) {
         return;
     }
     LevelSelectionShared::LevelSelect = 5;
-    world.loadSceneNow(world.sceneIndex("levels"));
+    world.loadSceneNow(world.sceneIndex(campaign::scene::kLevel));
     world.runFrame(1.0 / 60.0);
     world.find("btn_Play")->getComponent<eng::Button>()->press();
     world.runFrame(1.0 / 60.0);

@@ -1,5 +1,6 @@
 #include "frontend/GunSelection.h"
 
+#include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "platform/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,7 +22,7 @@ void GunSelection::update() {
     eng::World& w = world();
     if (w.input().getKeyUp(eng::Key::Escape) &&
         w.services().platform == eng::RuntimePlatform::Android) {
-        w.loadScene("main");
+        w.loadScene(campaign::scene::kMainMenu);
     }
     showBuyObject(gun4, gun4Buy, kGun4Price);
     showBuyObject(gun5, gun5Buy, kGun5Price);

@@ -1,5 +1,6 @@
 #include "frontend/LevelSelection.h"
 
+#include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "core/Saturate.h"
 #include "frontend/NumberSuffix.h"
@@ -13,16 +14,16 @@
 
 namespace {
 
-// n + 5 × mission − 5, held at the ends of the int range for numbers from a text argument.
+// Held at the ends of the int range for numbers from a text argument.
 int overallLevel(int n, int mission) {
-    return saturate(std::int64_t{n} + 5 * std::int64_t{mission} - 5);
+    return saturate(campaign::levelOf(mission, n));
 }
 
 } // namespace
 
 bool LevelSelection::unlocked(int j, int open, int mission) {
     // Exact in 64 bits for any 32-bit mission number.
-    return std::int64_t{j} < std::int64_t{open} - 5 * std::int64_t{mission} + 5;
+    return campaign::levelOf(mission, std::int64_t{j} + 1) <= std::int64_t{open};
 }
 
 void LevelSelection::start() {
@@ -33,8 +34,8 @@ void LevelSelection::start() {
     if (progress::read(store, progress::LevelOpen) <= 0) {
         progress::write(store, progress::LevelOpen, 1);
     }
-    if (progress::read(store, progress::LevelOpen) >= kLevels) {
-        progress::write(store, progress::LevelOpen, kLevels);
+    if (progress::read(store, progress::LevelOpen) >= campaign::kLevels) {
+        progress::write(store, progress::LevelOpen, campaign::kLevels);
     }
     levelOpen = progress::read(store, progress::LevelOpen);
 }
@@ -57,7 +58,7 @@ void LevelSelection::update() {
     if (world().input().getKeyUp(eng::Key::Escape)) {
         playButtonSound();
         if (world().services().platform == eng::RuntimePlatform::Android) {
-            world().loadScene(1);
+            world().loadScene(campaign::scene::kRobotScreenIndex);
         }
     }
 }
@@ -73,7 +74,7 @@ void LevelSelection::OnBtnLevel(std::string_view levelName) {
     OnLoading();
     LevelSelect = overallLevel(*n, MissionSelectionShared::MissionSelect);
     eng::logInfo("Level Slected" + std::to_string(LevelSelect));
-    world().loadScene("levels");
+    world().loadScene(campaign::scene::kLevel);
     // The scene change waits for the end of the frame, so these still belong to this screen.
     world().services().ads->showInterstitial(5);
     world().services().ads->logScreen("level selected " + std::to_string(*n));

@@ -17,7 +17,6 @@
 class LevelSelection : public eng::Component, public LevelSelectionShared {
 public:
     static constexpr std::size_t kArgumentPrefix = 5; // "Level3": the number from the 6th
-    static constexpr int kLevels = 20;
     static constexpr int kButtons = 5;
 
     std::vector<eng::ObjectRef> levelsContent; // the five level buttons in order

@@ -1,5 +1,6 @@
 #include "frontend/MainMenu.h"
 
+#include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -46,7 +47,7 @@ void MainMenu::btn_play() {
 
 void MainMenu::begin() {
     playButtonSound();
-    world().loadScene("levelSelection");
+    world().loadScene(campaign::scene::kMissionScreen);
 }
 
 void MainMenu::feedback() {

@@ -1,5 +1,6 @@
 #include "frontend/MissionSelection.h"
 
+#include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "frontend/NumberSuffix.h"
 #include "platform/Log.h"
@@ -14,8 +15,8 @@ void MissionSelection::awake() {
     if (progress::read(store, progress::MissionOpen) <= 0) {
         progress::write(store, progress::MissionOpen, 1);
     }
-    if (progress::read(store, progress::MissionOpen) > kMissions) {
-        progress::write(store, progress::MissionOpen, kMissions);
+    if (progress::read(store, progress::MissionOpen) > campaign::kMissions) {
+        progress::write(store, progress::MissionOpen, campaign::kMissions);
     }
     levelOpen = progress::read(store, progress::MissionOpen);
 }
@@ -57,7 +58,7 @@ void MissionSelection::ChangeScene(std::string_view levelName) {
     OnLoading();
     MissionSelect = *mission;
     eng::logInfo("Mission" + std::to_string(MissionSelect));
-    world().loadScene("LevelSelection");
+    world().loadScene(campaign::scene::kLevelScreen);
 }
 
 void MissionSelection::OnBtnBack() {

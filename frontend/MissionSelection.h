@@ -17,7 +17,6 @@
 class MissionSelection : public eng::Component, public MissionSelectionShared {
 public:
     static constexpr std::size_t kArgumentPrefix = 7; // "Mission3": the number from the 8th
-    static constexpr int kMissions = 4;
 
     std::vector<eng::ObjectRef> levelsContent; // the mission buttons in order, at least 4
     eng::ObjectRef loading;

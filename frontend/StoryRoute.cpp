@@ -1,17 +1,9 @@
 #include "frontend/StoryRoute.h"
 
-#include "frontend/MissionSelection.h"
+#include "core/Campaign.h"
 #include "frontend/TextTyping.h"
 
 namespace story_route {
-
-std::string storyScene(int mission) {
-    return "story" + std::to_string(mission);
-}
-
-std::string briefingScene(int level) {
-    return "brief" + std::to_string(level);
-}
 
 bool hasBriefing(int level) {
     return TextTyping::briefing(level).has_value();
@@ -19,14 +11,15 @@ bool hasBriefing(int level) {
 
 std::string firstStop(int level, int mission) {
     // The mission is checked first: it may come from a button's text, any 32-bit number.
-    if (mission >= 1 && mission <= MissionSelection::kMissions && level == (mission - 1) * kLevelsPerMission + 1) {
-        return storyScene(mission);
+    if (campaign::isMission(mission) && level == campaign::levelOf(mission, 1)) {
+        return campaign::scene::story(mission);
     }
     return afterStory(level);
 }
 
 std::string afterStory(int level) {
-    return hasBriefing(level) ? briefingScene(level) : "levels";
+    return hasBriefing(level) ? campaign::scene::briefing(level)
+                              : std::string(campaign::scene::kLevel);
 }
 
 } // namespace story_route

@@ -7,10 +7,6 @@
 // the briefing table has one) before that level, the story first where both apply.
 namespace story_route {
 
-inline constexpr int kLevelsPerMission = 5;
-
-std::string storyScene(int mission);  // "story1" … "story4"
-std::string briefingScene(int level); // "brief1", "brief6", …
 bool hasBriefing(int level);
 
 // The first scene after a level was chosen on the level screen: the story, the briefing or

@@ -1,5 +1,6 @@
 #include "level/GameSetup.h"
 
+#include "core/Campaign.h"
 #include "core/GameSettings.h"
 #include "core/ProgressKeys.h"
 #include "core/Saturate.h"
@@ -29,8 +30,9 @@ long roundHalfEven(float value) {
     return std::lrint(value);
 }
 
+// Spawn point and enemy `index` (from 0) belong to the level of that place in its mission.
 bool matchesLevel(int level, int index) {
-    return level == index + 1 || level == index + 6 || level == index + 11 || level == index + 16;
+    return campaign::slotOf(level) == index + 1;
 }
 
 } // namespace
@@ -165,7 +167,7 @@ void GameSetup::succeedIfWon() {
     world().services().ads->showInterstitial(2);
     levelNo = LevelSelectionShared::LevelSelect;
     progress::raiseTo(store, progress::LevelOpen, saturate(std::int64_t{levelNo} + 1));
-    if (levelNo % 5 == 0) {
+    if (campaign::endsMission(levelNo)) {
         progress::raiseTo(store, progress::MissionOpen,
                           saturate(std::int64_t{MissionSelectionShared::MissionSelect} + 1));
     }
@@ -288,7 +290,7 @@ void GameSetup::restoreClockAfterPause() {
 
 void GameSetup::btn_main() {
     playSound("button");
-    world().loadScene(0);
+    world().loadScene(campaign::scene::kMainMenuIndex);
 }
 
 void GameSetup::btn_next() {
@@ -296,7 +298,7 @@ void GameSetup::btn_next() {
     playSound("button");
     LevelSelectionShared::LevelSelect =
         saturate(std::int64_t{LevelSelectionShared::LevelSelect} + 1);
-    world().loadScene("levels");
+    world().loadScene(campaign::scene::kLevel);
 }
 
 void GameSetup::btn_restart() {

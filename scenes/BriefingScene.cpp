@@ -1,5 +1,6 @@
 #include "scenes/BriefingScene.h"
 
+#include "core/Campaign.h"
 #include "frontend/NextScene.h"
 #include "frontend/TextTyping.h"
 #include "platform/sound/SoundPlayer.h"
@@ -51,6 +52,6 @@ void buildBriefingScene(eng::World& world) {
     screen_parts::focus(world, canvas, {&skip->gameObject()}, &skip->gameObject());
 
     auto* next = canvas->addComponent<NextScene>();
-    next->scene = "levels";
+    next->scene = campaign::scene::kLevel;
     next->afterHidden = briefing;
 }

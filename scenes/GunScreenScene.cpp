@@ -1,5 +1,6 @@
 #include "scenes/GunScreenScene.h"
 
+#include "core/Campaign.h"
 #include "frontend/GunSelection.h"
 #include "frontend/MenuFocus.h"
 #include "frontend/NextScene.h"
@@ -172,7 +173,7 @@ void buildGunScreen(eng::World& world) {
     canvas->addComponent<CashLabel>()->label = screen_parts::cashLabel(world, canvas, "cashText");
     eng::GameObject* loading = screen_parts::loadingPanel(world, canvas, "loadingScreen");
     auto* next = loading->addComponent<NextScene>();
-    next->scene = "levelSelection";
+    next->scene = campaign::scene::kMissionScreen;
     next->delay = 0.6f;
     screen->loadingScreen = loading;
 

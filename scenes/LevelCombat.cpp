@@ -4,6 +4,7 @@
 #include "combat/NavMeshMovement.h"
 #include "combat/ObjectRotation.h"
 #include "combat/RamSpeed.h"
+#include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "core/SharedState.h"
 #include "level/GameSetup.h"
@@ -20,7 +21,6 @@
 #include "scenes/UiKit.h"
 #include "scenes/combat/CombatLooks.h"
 #include "scenes/combat/EnemyCar.h"
-#include "scenes/combat/MissionEnemies.h"
 #include "scenes/combat/PatrolPlacement.h"
 
 #include <algorithm>
@@ -243,8 +243,8 @@ void buildLevelCombat(eng::World& world, GameSetup& setup, const PlayerForms& fo
     placement->routes = routes;
 
     const auto& enemyPaths = enemyRoutes();
-    const std::size_t patrolStart =
-        static_cast<std::size_t>(missionEnemies(LevelSelectionShared::LevelSelect).patrolStart);
+    const std::size_t patrolStart = static_cast<std::size_t>(
+        campaign::missionEnemies(LevelSelectionShared::LevelSelect).patrolStart);
     for (std::size_t k = 0; k < setup.enemyRobots.size() && k < enemyPaths.size(); ++k) {
         eng::GameObject* enemy = setup.enemyRobots[k].get();
         if (!enemy) {

@@ -1,6 +1,7 @@
 #include "scenes/LevelEnemies.h"
 
 #include "combat/EnemyAI.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "level/GameSetup.h"
 #include "level/HealthManager.h"
@@ -8,7 +9,6 @@
 #include "platform/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "scenes/combat/CombatLooks.h"
-#include "scenes/combat/MissionEnemies.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ constexpr float kLookAtRange = 20.0f;
 } // namespace
 
 void buildLevelEnemies(eng::World& world, GameSetup& setup) {
-    const MissionEnemies& tuning = missionEnemies(LevelSelectionShared::LevelSelect);
+    const campaign::MissionEnemies& tuning =
+        campaign::missionEnemies(LevelSelectionShared::LevelSelect);
     for (const eng::ObjectRef& ref : setup.enemyRobots) {
         eng::GameObject* enemy = ref.get();
         if (!enemy) {

@@ -1,5 +1,6 @@
 #include "scenes/LevelScreenScene.h"
 
+#include "core/Campaign.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/StoryRoute.h"
 #include "platform/sound/SoundPlayer.h"
@@ -17,7 +18,7 @@ void throughStory(eng::World& world) {
     }
     const std::string stop = story_route::firstStop(LevelSelectionShared::LevelSelect,
                                                     MissionSelectionShared::MissionSelect);
-    if (stop != "levels") {
+    if (stop != campaign::scene::kLevel) {
         world.loadScene(stop);
     }
 }
@@ -41,7 +42,7 @@ eng::GameObject* levelButton(eng::World& world, eng::GameObject* parent, LevelSe
     const std::int64_t mission = MissionSelectionShared::MissionSelect;
     ui_kit::label(world, object,
                   {.name = "levelNumber",
-                   .text = "Level " + std::to_string((mission - 1) * 5 + n),
+                   .text = "Level " + std::to_string(campaign::levelOf(mission, n)),
                    .anchor = ui_kit::kBottom,
                    .position = {0.0f, 14.0f},
                    .size = {170.0f, 32.0f},
@@ -68,7 +69,8 @@ void buildLevelScreen(eng::World& world) {
         targets.emplace_back(button);
     }
     eng::GameObject* back = screen_parts::backButton(
-        world, canvas, "SceneChange_3", ui_kit::call(screen, &LevelSelection::SceneChange, 3));
+        world, canvas, "SceneChange_3",
+        ui_kit::call(screen, &LevelSelection::SceneChange, campaign::scene::kMissionScreenIndex));
     targets.emplace_back(back);
     screen->loading = screen_parts::loadingPanel(world, canvas, "loading");
     screen_parts::focus(world, canvas, targets, back);

@@ -1,13 +1,14 @@
 #include "scenes/MissionScreenScene.h"
 
+#include "core/Campaign.h"
 #include "frontend/MissionSelection.h"
 #include "platform/sound/SoundPlayer.h"
 #include "scenes/ScreenParts.h"
 
 namespace {
 
-const char* const kMissionNames[MissionSelection::kMissions] = {"The city club", "The sea port",
-                                                                "The iron district", "The tower"};
+const char* const kMissionNames[campaign::kMissions] = {"The city club", "The sea port",
+                                                        "The iron district", "The tower"};
 
 // A mission's card: a button with its lock picture as first child, then its texts.
 eng::GameObject* missionCard(eng::World& world, eng::GameObject* parent, MissionSelection* screen,
@@ -16,7 +17,7 @@ eng::GameObject* missionCard(eng::World& world, eng::GameObject* parent, Mission
     eng::Button* card = ui_kit::button(
         world, parent,
         {.name = "ChangeScene_" + argument,
-         .position = {ui_kit::spread(mission - 1, MissionSelection::kMissions, 280.0f), -10.0f},
+         .position = {ui_kit::spread(mission - 1, campaign::kMissions, 280.0f), -10.0f},
          .size = {250.0f, 330.0f},
          .color = {0.16f, 0.42f, 0.62f, 1.0f},
          .action = ui_kit::call(screen, &MissionSelection::ChangeScene, argument)});
@@ -59,7 +60,7 @@ void buildMissionScreen(eng::World& world) {
     eng::GameObject* scroll = ui_kit::group(world, canvas, {.name = "scroll"});
     screen->scroll = scroll;
     std::vector<eng::ObjectRef> targets;
-    for (int m = 1; m <= MissionSelection::kMissions; ++m) {
+    for (int m = 1; m <= campaign::kMissions; ++m) {
         eng::GameObject* card = missionCard(world, scroll, screen, m);
         screen->levelsContent.emplace_back(card);
         targets.emplace_back(card);

@@ -1,5 +1,6 @@
 #include "scenes/RobotScreenScene.h"
 
+#include "core/Campaign.h"
 #include "frontend/PlayerSelection.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -116,10 +117,12 @@ void buildRobotScreen(eng::World& world) {
                          .text = "Select",
                          .anchor = ui_kit::kBottom,
                          .position = {0.0f, 40.0f},
-                         .action = ui_kit::call(screen, &PlayerSelection::ChangeScene, 2)})
+                         .action = ui_kit::call(screen, &PlayerSelection::ChangeScene,
+                                                campaign::scene::kGunScreenIndex)})
              ->gameObject();
     eng::GameObject* back = screen_parts::backButton(
-        world, canvas, "ChangeScene_0", ui_kit::call(screen, &PlayerSelection::ChangeScene, 0));
+        world, canvas, "ChangeScene_0",
+        ui_kit::call(screen, &PlayerSelection::ChangeScene, campaign::scene::kMainMenuIndex));
     screen_parts::focus(
         world, canvas, {screen->leftBtn, screen->BuyBtn, screen->SelectBtn, screen->rightBtn, back},
         back);

@@ -1,5 +1,6 @@
 #include "scenes/StoryScene.h"
 
+#include "core/Campaign.h"
 #include "frontend/MissionStory.h"
 #include "frontend/NextScene.h"
 #include "frontend/StoryRoute.h"
@@ -202,7 +203,7 @@ void buildStoryScene(eng::World& world, int mission) {
     // Shown when the story ends; it leads on.
     eng::GameObject* mainCamera = screen_parts::camera(world);
     auto* next = mainCamera->addComponent<NextScene>();
-    next->scene = story_route::afterStory((mission - 1) * story_route::kLevelsPerMission + 1);
+    next->scene = story_route::afterStory(static_cast<int>(campaign::levelOf(mission, 1)));
     mainCamera->setActive(false);
 
     eng::GameObject* canvas = ui_kit::canvas(world, "MissionStory");

@@ -1,6 +1,7 @@
 #include "scenes/combat/PatrolPlacement.h"
 
 #include "combat/NavMeshMovement.h"
+#include "core/Campaign.h"
 #include "core/SharedState.h"
 #include "level/GameSetup.h"
 #include "platform/GameObject.h"
@@ -9,10 +10,7 @@
 #include <cmath>
 
 int PatrolPlacement::spawnIndex(int levelSelect) {
-    if (levelSelect < 1 || levelSelect > 20) {
-        return -1;
-    }
-    return (levelSelect - 1) % 5;
+    return campaign::slotOf(levelSelect) - 1;
 }
 
 void PatrolPlacement::awake() {
