@@ -11,8 +11,8 @@
 #include "platform/ui/MiniMap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
-#include "scenes/DemoOrbitCamera.h"
-#include "scenes/DemoRobotWalker.h"
+#include "frontend/DemoOrbitCamera.h"
+#include "frontend/DemoRobotWalker.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
 

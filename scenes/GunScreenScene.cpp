@@ -11,9 +11,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Text.h"
-#include "scenes/CashLabel.h"
+#include "frontend/CashLabel.h"
 #include "scenes/ScreenParts.h"
-#include "scenes/WorldLabels.h"
+#include "frontend/WorldLabels.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "scenes/UiKit.h"
 #include "scenes/combat/CombatLooks.h"
 #include "scenes/combat/EnemyCar.h"
-#include "scenes/combat/PatrolPlacement.h"
+#include "combat/PatrolPlacement.h"
 
 #include <algorithm>
 #include <string>

@@ -12,7 +12,7 @@
 #include "promo/imageScroller.h"
 #include "scenes/CityScene.h"
 #include "scenes/PromoPanels.h"
-#include "scenes/Turntable.h"
+#include "frontend/Turntable.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotLook.h"
 #include "scenes/robot/RobotModel.h"

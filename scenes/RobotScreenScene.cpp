@@ -8,8 +8,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "scenes/ScreenParts.h"
-#include "scenes/Turntable.h"
-#include "scenes/WorldLabels.h"
+#include "frontend/Turntable.h"
+#include "frontend/WorldLabels.h"
 #include "scenes/robot/RobotModel.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/WorldLabels.h"
+#include "frontend/WorldLabels.h"
 
 #include "platform/World.h"
 #include "platform/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "scenes/Turntable.h"
+#include "frontend/Turntable.h"
 
 #include "platform/World.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/DemoOrbitCamera.h"
+#include "frontend/DemoOrbitCamera.h"
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"

@@ -1,4 +1,4 @@
-#include "scenes/CashLabel.h"
+#include "frontend/CashLabel.h"
 
 #include "core/ProgressKeys.h"
 #include "platform/World.h"

@@ -1,4 +1,4 @@
-#include "scenes/combat/PatrolPlacement.h"
+#include "combat/PatrolPlacement.h"
 
 #include "combat/NavMeshMovement.h"
 #include "core/Campaign.h"

@@ -1,4 +1,4 @@
-#include "scenes/DemoRobotWalker.h"
+#include "frontend/DemoRobotWalker.h"
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
