@@ -3,7 +3,6 @@
 #include "combat/NavMeshMovement.h"
 #include "core/Campaign.h"
 #include "core/SharedState.h"
-#include "level/GameSetup.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 
@@ -14,14 +13,12 @@ int PatrolPlacement::spawnIndex(int levelSelect) {
 }
 
 void PatrolPlacement::awake() {
-    GameSetup* controller = setup.get();
     eng::GameObject* group = routes.get();
     const int index = spawnIndex(LevelSelectionShared::LevelSelect);
-    if (!controller || !group || index < 0 ||
-        index >= static_cast<int>(controller->PlayerSpawnPoints.size())) {
+    if (!group || index < 0 || index >= static_cast<int>(spawnPoints.size())) {
         return; // the routes stay where the scene built them
     }
-    eng::GameObject* spawn = controller->PlayerSpawnPoints[static_cast<std::size_t>(index)].get();
+    eng::GameObject* spawn = spawnPoints[static_cast<std::size_t>(index)].get();
     if (!spawn) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "level/GamePlay.h"
 #include "level/HealthManager.h"
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/Task.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
@@ -52,6 +53,7 @@ float GameSetup::timeLimitAfter(int levelCompleted, float sceneValue) {
 }
 
 void GameSetup::awake() {
+    checkWiring();
     const int level = LevelSelectionShared::LevelSelect;
     for (std::size_t i = 0; i < PlayerSpawnPoints.size(); ++i) {
         eng::GameObject* spawn = PlayerSpawnPoints[i].get();
@@ -357,6 +359,32 @@ void GameSetup::startMusic() {
         source->setLoop(true);
         source->play();
     }
+}
+
+void GameSetup::checkWiring() const {
+    constexpr const char* kOwner = "GameSetup";
+    ENG_REQUIRE_REF(kOwner, timeBar);
+    ENG_REQUIRE_REF(kOwner, howToPlay);
+    ENG_REQUIRE_REF(kOwner, successDialogue);
+    ENG_REQUIRE_REF(kOwner, timeUpDialogue);
+    ENG_REQUIRE_REF(kOwner, missionStatementDialogue);
+    ENG_REQUIRE_REF(kOwner, pauseButton);
+    ENG_REQUIRE_REF(kOwner, pauseDialogue);
+    ENG_REQUIRE_REF(kOwner, gameOverDialogue);
+    ENG_REQUIRE_REF(kOwner, crashDialogue);
+    ENG_REQUIRE_REF(kOwner, GamePlayObjects);
+    ENG_REQUIRE_REF(kOwner, robotControls);
+    ENG_REQUIRE_REF(kOwner, bikeControls);
+    ENG_REQUIRE_REF(kOwner, carControls);
+    ENG_REQUIRE_REF(kOwner, heliControls);
+    ENG_REQUIRE_REF(kOwner, cashText);
+    ENG_REQUIRE_REF(kOwner, timeText);
+    ENG_REQUIRE_REF(kOwner, levelNoText);
+    ENG_REQUIRE_REF(kOwner, missionStatement);
+    ENG_REQUIRE_REF(kOwner, PlayerSpawnPoints);
+    ENG_REQUIRE_REF(kOwner, enemyRobots);
+    ENG_REQUIRE_REF(kOwner, player);
+    ENG_REQUIRE_REF(kOwner, gamePlay);
 }
 
 bool GameSetup::isShown(const eng::ObjectRef& object) const {

@@ -90,6 +90,8 @@ private:
     void stopClockForPause();
     void restoreClockAfterPause();
     bool isShown(const eng::ObjectRef& object) const;
+    // Every reference not marked optional, checked once when the scene starts.
+    void checkWiring() const;
 
     // Whether the clock ran when a pause stopped it; empty while not paused.
     std::optional<bool> clockBeforePause_;

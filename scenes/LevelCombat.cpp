@@ -3,6 +3,7 @@
 #include "combat/DamageHandler.h"
 #include "combat/NavMeshMovement.h"
 #include "combat/ObjectRotation.h"
+#include "combat/PatrolPlacement.h"
 #include "combat/RamSpeed.h"
 #include "core/Campaign.h"
 #include "core/ProgressKeys.h"
@@ -21,7 +22,6 @@
 #include "scenes/UiKit.h"
 #include "scenes/combat/CombatLooks.h"
 #include "scenes/combat/EnemyCar.h"
-#include "combat/PatrolPlacement.h"
 
 #include <algorithm>
 #include <string>
@@ -239,7 +239,7 @@ void buildLevelCombat(eng::World& world, GameSetup& setup, const PlayerForms& fo
         routes->transform().setPosition(setup.PlayerSpawnPoints.front()->transform().position());
     }
     auto* placement = setup.gameObject().addComponent<PatrolPlacement>();
-    placement->setup = &setup;
+    placement->spawnPoints = setup.PlayerSpawnPoints;
     placement->routes = routes;
 
     const auto& enemyPaths = enemyRoutes();

@@ -1,13 +1,13 @@
 #include "combat/PatrolPlacement.h"
 #include "combat/NavMeshMovement.h"
 #include "core/SharedState.h"
-#include "level/GameSetup.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "tests/platform/WorldFixture.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,12 +25,12 @@ protected:
     ~PatrolPlacementTest() override { shared_state::resetAll(); }
 
     void buildScene(eng::World& w) {
-        auto* setup = w.createObject("MainCamera")->addComponent<GameSetup>();
+        std::vector<eng::ObjectRef> spawns;
         for (int i = 0; i < 5; ++i) {
             eng::GameObject* spawn = w.createObject("PlayerSpawnPoints" + std::to_string(i + 1));
             spawn->transform().setPosition({10.0f * float(i), 0.0f, -3.0f});
             spawn->transform().setEulerAngles({0.0f, kHeadings[i], 0.0f});
-            setup->PlayerSpawnPoints.emplace_back(spawn);
+            spawns.emplace_back(spawn);
         }
         routes = w.createObject("PatrolRoutes");
         eng::GameObject* route = w.createObject("route", routes);
@@ -38,8 +38,8 @@ protected:
         w.createObject("point2", route)->transform().setLocalPosition({5.0f, 0.0f, 5.0f});
         mover = w.createObject("enemyRobots1");
         mover->addComponent<NavMeshMovement>()->MovingPoints = route;
-        auto* placement = setup->gameObject().addComponent<PatrolPlacement>();
-        placement->setup = setup;
+        auto* placement = w.createObject("MainCamera")->addComponent<PatrolPlacement>();
+        placement->spawnPoints = spawns;
         placement->routes = routes;
         placement->movers.emplace_back(mover);
         first = route->child(0);

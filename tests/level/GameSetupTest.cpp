@@ -1,4 +1,5 @@
 #include "tests/level/LevelFixture.h"
+#include "tests/platform/CheckRecorder.h"
 
 #include <climits>
 
@@ -66,6 +67,34 @@ TEST_F(LevelTest, FailureWinsOverSuccessInTheSameFrame) {
     EXPECT_TRUE(shown("gameOverDialogue"));
     EXPECT_FALSE(shown("successDialogue"));
     EXPECT_EQ(pref("CashPref"), 0);
+}
+
+TEST_F(LevelTest, ARequiredReferenceLeftUnsetFailsLoudlyNamingTheField) {
+    struct Case {
+        std::function<void(GameSetup&)> miswire;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {[](GameSetup& s) { s.timeText = {}; },
+         "GameSetup: the required reference `timeText` is not set"},
+        {[](GameSetup& s) { s.PlayerSpawnPoints[3] = {}; },
+         "GameSetup: entry 4 of `PlayerSpawnPoints` is not set"},
+        {[](GameSetup& s) { s.enemyRobots.clear(); },
+         "GameSetup: the required list `enemyRobots` is empty"},
+        // Optional fields stay unchecked.
+        {[](GameSetup& s) { s.targetText = {}; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        CheckRecorder checks;
+        miswire = c.miswire;
+        openLevel(1);
+        if (c.failure == nullptr) {
+            EXPECT_THAT(CheckRecorder::failures(), ::testing::IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(CheckRecorder::failures().size(), 1u) << c.failure;
+        EXPECT_THAT(CheckRecorder::failures()[0], ::testing::HasSubstr(c.failure));
+    }
 }
 
 TEST_F(LevelTest, LevelOutsideTheSpawnTableKeepsTheScenesSetUp) {

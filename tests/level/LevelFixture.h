@@ -10,6 +10,7 @@
 #include "tests/platform/WorldFixture.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <string>
 
@@ -97,6 +98,9 @@ protected:
         eng::GameObject* robot = w.createObject("PlayerRobot");
         robot->setTag("Player");
         setup->player = robot;
+        if (miswire) {
+            miswire(*setup);
+        }
     }
 
     bool shown(const char* name) const {
@@ -118,6 +122,8 @@ protected:
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
+    // Undoes part of the wiring, as a careless builder would.
+    std::function<void(GameSetup&)> miswire;
     float sceneMaxTime = 90.0f;
     bool sceneTimeCount = true;
     QueuedKeys* keys = nullptr;
