@@ -9,11 +9,18 @@
 eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate,
                             const eng::GameObject& muzzle, eng::GameObject* shooter,
                             float fireSpeed, float lifetime) {
+    return launchShot(world, shotTemplate, muzzle, muzzle.transform().rotation(), shooter,
+                      fireSpeed, lifetime);
+}
+
+eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate,
+                            const eng::GameObject& muzzle, eng::Quat rotation,
+                            eng::GameObject* shooter, float fireSpeed, float lifetime) {
     if (!shotTemplate) {
         return nullptr;
     }
-    eng::GameObject* shot = world.instantiate(shotTemplate, muzzle.transform().position(),
-                                              muzzle.transform().rotation());
+    eng::GameObject* shot =
+        world.instantiate(shotTemplate, muzzle.transform().position(), rotation);
     if (!shot) {
         return nullptr;
     }

@@ -10,3 +10,7 @@
 eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate,
                             const eng::GameObject& muzzle, eng::GameObject* shooter,
                             float fireSpeed, float lifetime = 5.0f);
+// The same from the muzzle's position along another rotation (a shot bent onto a target).
+eng::GameObject* launchShot(eng::World& world, const eng::Template& shotTemplate,
+                            const eng::GameObject& muzzle, eng::Quat rotation,
+                            eng::GameObject* shooter, float fireSpeed, float lifetime);

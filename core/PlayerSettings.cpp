@@ -20,6 +20,14 @@ bool pauseOnFocusLoss(const eng::KeyValueStore& store) {
     return store.getInt(PauseOnFocusLoss, 1) != 0;
 }
 
+bool aimAssist(const eng::KeyValueStore& store) {
+    return store.getInt(AimAssist, 1) != 0;
+}
+
+bool shoulderCamera(const eng::KeyValueStore& store) {
+    return store.getInt(ShoulderCamera, 1) != 0;
+}
+
 void applyVolumes(eng::World& world) {
     if (eng::SoundSystem* sound = eng::SoundSystem::of(world)) {
         const float full = static_cast<float>(kMaxVolume);

@@ -17,6 +17,11 @@ inline constexpr std::string_view EffectsVolume = "EffectsVolume"; // 0-100, def
 inline constexpr std::string_view Fullscreen = "Fullscreen";       // 1: fullscreen window
 // 1 (default): the game pauses and goes quiet while its window is in the background.
 inline constexpr std::string_view PauseOnFocusLoss = "PauseOnFocusLoss";
+// 1 (default): while the robot aims or the fire control is held it turns onto the living enemy
+// nearest its aim, and every form's shots bend onto it (see player/AimAssist.h).
+inline constexpr std::string_view AimAssist = "AimAssist";
+// 1 (default): the chase camera looks past the robot's shoulder (see player/CameraFollow.h).
+inline constexpr std::string_view ShoulderCamera = "ShoulderCamera";
 
 inline constexpr int kMaxVolume = 100;
 
@@ -24,6 +29,8 @@ inline constexpr int kMaxVolume = 100;
 int volume(const eng::KeyValueStore& store, std::string_view key);
 bool fullscreen(const eng::KeyValueStore& store);
 bool pauseOnFocusLoss(const eng::KeyValueStore& store);
+bool aimAssist(const eng::KeyValueStore& store);
+bool shoulderCamera(const eng::KeyValueStore& store);
 
 // Hands the stored volumes to the world's sound system (at launch and after every change).
 void applyVolumes(eng::World& world);

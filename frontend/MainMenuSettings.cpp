@@ -53,6 +53,14 @@ void MainMenuSettings::TogglePauseOnFocusLoss() {
     toggle(player_settings::PauseOnFocusLoss, player_settings::pauseOnFocusLoss(world().store()));
 }
 
+void MainMenuSettings::ToggleAimAssist() {
+    toggle(player_settings::AimAssist, player_settings::aimAssist(world().store()));
+}
+
+void MainMenuSettings::ToggleShoulderCamera() {
+    toggle(player_settings::ShoulderCamera, player_settings::shoulderCamera(world().store()));
+}
+
 void MainMenuSettings::changeVolume(std::string_view key, int step) {
     eng::KeyValueStore& store = world().store();
     const int now = player_settings::volume(store, key);
@@ -83,6 +91,12 @@ void MainMenuSettings::showValues() {
     if (eng::Text* t = pauseText.get()) {
         t->text = onOff(player_settings::pauseOnFocusLoss(store));
     }
+    if (eng::Text* t = aimAssistText.get()) {
+        t->text = onOff(player_settings::aimAssist(store));
+    }
+    if (eng::Text* t = shoulderCameraText.get()) {
+        t->text = onOff(player_settings::shoulderCamera(store));
+    }
 }
 
 void MainMenuSettings::playButtonSound() {
@@ -99,4 +113,6 @@ void MainMenuSettings::inspect(eng::Inspector& out) const {
               static_cast<double>(player_settings::volume(store, player_settings::EffectsVolume)));
     out.field("fullscreen", player_settings::fullscreen(store));
     out.field("pauseOnFocusLoss", player_settings::pauseOnFocusLoss(store));
+    out.field("aimAssist", player_settings::aimAssist(store));
+    out.field("shoulderCamera", player_settings::shoulderCamera(store));
 }

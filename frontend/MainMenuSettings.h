@@ -12,9 +12,9 @@ class SoundPlayer;
 }
 
 // The menu's settings panel: music and effects volume in steps of 10 (0-100), fullscreen,
-// and pausing while the window is in the background. Each change is stored at once as an
-// integer in the progress store (see core/PlayerSettings.h) and takes effect at once; the
-// window reads fullscreen and pausing from there.
+// pausing while the window is in the background, aim assist and the shoulder camera. Each change is
+// stored at once as an integer in the progress store (see core/PlayerSettings.h) and takes effect
+// at once; the window reads fullscreen and pausing from there.
 //   start()   shows the stored values; the sound source from its own object.
 class MainMenuSettings : public eng::Component {
 public:
@@ -22,6 +22,7 @@ public:
 
     eng::ObjectRef settingsPanel;
     eng::Ref<eng::Text> musicText, effectsText, fullscreenText, pauseText;
+    eng::Ref<eng::Text> aimAssistText, shoulderCameraText;
     std::string buttonSound = "button";
     eng::Ref<eng::SoundPlayer> audioSource;
 
@@ -36,6 +37,8 @@ public:
     void EffectsVolumeUp();
     void ToggleFullscreen();
     void TogglePauseOnFocusLoss();
+    void ToggleAimAssist();
+    void ToggleShoulderCamera();
 
 private:
     void changeVolume(std::string_view key, int step);

@@ -8,9 +8,11 @@
 #include "platform/Log.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/MiniMapMarker.h"
 
+#include <algorithm>
 #include <vector>
 
 void HealthManager::awake() {
@@ -27,6 +29,11 @@ void HealthManager::start() {
 
 void HealthManager::ApplyDamage(float hitDamage) {
     currentHealth -= hitDamage;
+    if (behaviour == BehaviourAction::enemy) {
+        // An enemy's health ends at 0: shots that reach it in the frame before its death is
+        // handled take it no lower.
+        currentHealth = std::max(currentHealth, 0.0f);
+    }
     if (currentHealth <= 0.0f && behaviour == BehaviourAction::player && !characterDead) {
         setDeathFlag(true);
     }
@@ -101,6 +108,19 @@ void HealthManager::switchOffEnemy() {
     }
     if (eng::Animation* animation = self.getComponent<eng::Animation>()) {
         animation->play("death");
+    }
+    // The body stays where it fell but takes no more hits: shots and rays pass through it to
+    // whatever stands behind.
+    std::vector<eng::GameObject*> pending{&self};
+    while (!pending.empty()) {
+        eng::GameObject* object = pending.back();
+        pending.pop_back();
+        for (eng::Collider* collider : object->getComponents<eng::Collider>()) {
+            collider->setEnabled(false);
+        }
+        for (eng::GameObject* child : object->children()) {
+            pending.push_back(child);
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 // The health of one player form or enemy robot: takes "ApplyDamage", drives the health bar and
 // the low-health smoke, and handles death exactly once, in the frame after health ran out.
+// An enemy's health never goes below 0, and a dead enemy's colliders are switched off so that
+// it no longer stops shots meant for the enemy behind it.
 class HealthManager : public eng::Component, public HealthManagerShared {
 public:
     static constexpr float kSmokeBelow = 30.0f;

@@ -75,17 +75,26 @@ void CameraFollow::lateUpdate() {
     heading = eng::lerpAngle(heading, wantedHeading, std::min(1.0f, rotationDamping * dt));
     currentHeight = eng::lerp(currentHeight, wantedHeight, std::min(1.0f, heightDamping * dt));
 
-    eng::Vec3 placed = at - eng::fromEuler({0.0f, heading, 0.0f}) * eng::kForward * distance;
+    const eng::Quat headingTurn = eng::fromEuler({0.0f, heading, 0.0f});
+    eng::Vec3 placed = at - headingTurn * eng::kForward * distance;
     placed.y = currentHeight;
-    self.setPosition(placed);
-    self.lookAt(at);
+    // Over the shoulder the camera and the point it looks at move aside together, so its heading
+    // stays the eased one and the next frame eases on from it.
+    const eng::Vec3 aside = headingTurn * eng::Vec3(1.0f, 0.0f, 0.0f) * sideOffsetFor(*followed);
+    self.setPosition(placed + aside);
+    self.lookAt(at + aside);
     heightBeforeWall_.reset();
     if (stayOutOfWalls) {
-        keepOutOfWalls(*followed);
+        keepOutOfWalls(*followed, at + aside);
     }
 }
 
-void CameraFollow::keepOutOfWalls(const eng::GameObject& followed) {
+float CameraFollow::sideOffsetFor(const eng::GameObject& followed) const {
+    const bool followsRobot = targetArray.empty() ? true : targetArray.front().get() == &followed;
+    return followsRobot ? shoulderOffset : 0.0f;
+}
+
+void CameraFollow::keepOutOfWalls(const eng::GameObject& followed, eng::Vec3 lookAt) {
     eng::PhysicsWorld* physics = world().system<eng::PhysicsWorld>();
     if (!physics) {
         return;
@@ -105,11 +114,12 @@ void CameraFollow::keepOutOfWalls(const eng::GameObject& followed) {
     // The chase goes on easing from where it would have been, not from the pulled-in point.
     heightBeforeWall_ = transform().position().y;
     transform().setPosition(from + direction * std::max(0.5f, hit->distance - wallMargin));
-    transform().lookAt(at);
+    transform().lookAt(lookAt);
 }
 
 void CameraFollow::inspect(eng::Inspector& out) const {
     out.field("distance", static_cast<double>(distance));
     out.field("height", static_cast<double>(height));
+    out.field("shoulderOffset", static_cast<double>(shoulderOffset));
     out.field("target", target ? std::string_view(target->name()) : "");
 }

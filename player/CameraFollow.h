@@ -11,8 +11,14 @@
 // target and `height` above it, easing its heading (the shorter way round) and its height, and
 // looks at the target. A transformation re-aims it with cameraSwitch at the form to come.
 //
-// One addition after the chase itself: with stayOutOfWalls on, a wall between the target and
-// the camera pulls the camera in front of it, so it never shows the inside of a tower.
+// Two additions to the chase itself:
+// - With stayOutOfWalls on, a wall between the target and the camera pulls the camera in front
+//   of it, so it never shows the inside of a tower.
+// - While it follows the robot (entry 0 of targetArray, or the scene's target while the list is
+//   empty), the camera stands `shoulderOffset` units to the robot's right of where the chase
+//   puts it and looks parallel to its chase line, past the robot's right shoulder: distance and
+//   height stay those of the chase, and the line from the camera to where the robot aims runs
+//   beside the robot instead of through its back. 0 is the plain chase.
 class CameraFollow : public eng::Component {
 public:
     eng::ObjectRef target;
@@ -24,6 +30,8 @@ public:
     std::vector<eng::ObjectRef> targetArray; // 0 robot, 1 motorbike, 2 car, 3 helicopter
     bool stayOutOfWalls = true;
     float wallMargin = 0.4f; // how far in front of a wall the camera stays
+    float shoulderOffset = 0.0f;
+    static constexpr float kShoulderOffset = 1.2f; // the robot's half width is about 0.5
 
     // Re-aims at the form a transformation starting now will show (reads isTransformed and
     // transformationMode before they change).
@@ -33,7 +41,9 @@ public:
     void inspect(eng::Inspector& out) const override;
 
 private:
-    void keepOutOfWalls(const eng::GameObject& followed);
+    // `lookAt` is the point the camera looks at (the target, or beside it over the shoulder).
+    void keepOutOfWalls(const eng::GameObject& followed, eng::Vec3 lookAt);
+    float sideOffsetFor(const eng::GameObject& followed) const;
 
     // The eased height of the last frame, when a wall pulled the camera off it.
     std::optional<float> heightBeforeWall_;

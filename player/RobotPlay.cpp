@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Joystick.h"
+#include "player/AimAssist.h"
 
 void RobotPlay::start() {
     isShooting = false;
@@ -65,10 +66,14 @@ void RobotPlay::DoFire() {
         if (!muzzle) {
             continue;
         }
-        launchShot(world(), bulletPrefab, *muzzle, &gameObject(), FireSpeed, kShotSeconds);
+        // Without aim assist the shot leaves along the muzzle, as it always did.
+        AimAssist* assist = aimAssist_.get(gameObject());
+        const eng::Quat rotation =
+            assist ? assist->shotRotation(*muzzle) : muzzle->transform().rotation();
+        launchShot(world(), bulletPrefab, *muzzle, rotation, &gameObject(), FireSpeed,
+                   kShotSeconds);
         if (muzzleFlash) {
-            world().instantiate(muzzleFlash, muzzle->transform().position(),
-                                muzzle->transform().rotation());
+            world().instantiate(muzzleFlash, muzzle->transform().position(), rotation);
         }
     }
     if (auto* sound = gameObject().getComponent<eng::SoundPlayer>()) {

@@ -2,10 +2,12 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/SiblingRef.h"
 #include "platform/World.h"
 
 #include <vector>
 
+class AimAssist;
 namespace eng {
 class Animator;
 }
@@ -15,7 +17,7 @@ class Animator;
 // "Movement"; the vehicle kind fires at once and re-arms `kRearmSeconds` later. A volley is one
 // shot from each muzzle of `bulletSpawnPoints`, at forward × `FireSpeed` × the fixed step, each
 // naming this form as its shooter and removed after `kShotSeconds` unless it hit something.
-// Running into an intact enemy car wrecks it.
+// Running into an intact enemy car wrecks it. An `AimAssist` beside it bends the shots.
 //
 //   start()      clears `isShooting` and `isHit`, takes the form's animator and sound player.
 //   update()     every frame: the key S; the robot kind's re-arm and the end of its hit reaction.
@@ -53,4 +55,6 @@ private:
     void setAimBools(bool on);
     // The first layer is settled in "Movement", not fading into or out of it.
     bool inMovement() const;
+
+    eng::SiblingRef<AimAssist> aimAssist_; // optional: bends the shots onto its target
 };

@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr float kDeadZone = 0.05f;
+
+} // namespace
+
 void RobotWalker::awake() {
     controller_ = gameObject().getComponent<eng::CharacterController>();
     animator_ = gameObject().getComponent<eng::Animator>();
@@ -35,7 +41,14 @@ void RobotWalker::update() {
     const float dt = time().deltaTime;
     eng::Vec3 move(0.0f);
     const bool canWalk = !HealthManagerShared::playerDead && glm::length(stick_) > 0.05f;
-    if (canWalk) {
+    const eng::Joystick* stick = joystick.get();
+    const bool byKeys = stick && stick->heldByKeys() && stick_.y > -kDeadZone;
+    if (!canWalk || !byKeys || std::abs(stick_.x) <= kDeadZone) {
+        keyTurnHeld_ = 0.0f;
+    }
+    if (canWalk && byKeys) {
+        move = keyWalk(dt);
+    } else if (canWalk) {
         // Up on the stick walks away from the camera, right walks to its right.
         eng::Vec3 forward = eng::kForward;
         if (const eng::GameObject* camera = viewCamera.get()) {
@@ -52,10 +65,9 @@ void RobotWalker::update() {
     }
     speed_ = glm::length(move);
     if (eng::Animator* animator = animator_.get()) {
-        // The walk blends in with the stick; the robot always walks the way it faces.
-        animator->setFloat("vertical",
-                           2.0f * std::min(1.0f, glm::length(stick_)) * (canWalk ? 1.0f : 0.0f),
-                           0.1f, dt);
+        // The walk blends in with the speed; the robot always walks the way it faces.
+        const float walking = walkSpeed > 0.0f ? std::min(1.0f, speed_ / walkSpeed) : 0.0f;
+        animator->setFloat("vertical", 2.0f * walking, 0.1f, dt);
     }
     eng::CharacterController* controller = controller_.get();
     if (!controller) {
@@ -66,6 +78,27 @@ void RobotWalker::update() {
     controller->move((move - eng::Vec3(0.0f, fallSpeed_, 0.0f)) * dt);
 }
 
+eng::Vec3 RobotWalker::keyWalk(float dt) {
+    if (std::abs(stick_.x) > kDeadZone) {
+        keyTurnHeld_ += dt;
+        const float ramp =
+            keyTurnRampSeconds > 0.0f ? std::min(1.0f, keyTurnHeld_ / keyTurnRampSeconds) : 1.0f;
+        const float rate = keyTurnStartRate + (keyTurnRate - keyTurnStartRate) * ramp;
+        const float side = stick_.x > 0.0f ? 1.0f : -1.0f; // a diagonal turns as fast
+        eng::Vec3 euler = transform().eulerAngles();
+        euler.y += side * rate * dt;
+        transform().setEulerAngles(euler);
+    }
+    if (stick_.y <= kDeadZone) {
+        return eng::Vec3(0.0f);
+    }
+    eng::Vec3 forward = transform().forward();
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : eng::kForward;
+    return forward * walkSpeed;
+}
+
 void RobotWalker::inspect(eng::Inspector& out) const {
     out.field("speed", static_cast<double>(speed_));
+    out.field("keyTurnRate", static_cast<double>(keyTurnRate));
 }

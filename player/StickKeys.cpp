@@ -23,7 +23,7 @@ void StickKeys::update() {
     }
     if (glm::length(axes) > 0.05f) {
         driving_ = true;
-        stick->move(axes);
+        stick->move(axes, /*byKeys=*/true);
     } else if (driving_) {
         driving_ = false;
         stick->endMove();

@@ -6,6 +6,7 @@
 #include "combat/PatrolPlacement.h"
 #include "combat/RamSpeed.h"
 #include "core/Campaign.h"
+#include "core/PlayerSettings.h"
 #include "core/ProgressKeys.h"
 #include "core/SharedState.h"
 #include "level/GameSetup.h"
@@ -15,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Joystick.h"
+#include "player/AimAssist.h"
 #include "player/Guns.h"
 #include "player/RobotPlay.h"
 #include "scenes/CityLayout.h"
@@ -111,7 +113,7 @@ float frontOfColliders(const eng::GameObject& form) {
 
 // A shooting form: its weapon, muzzles side by side at `height`, `clear` ahead of what the
 // form itself is made of (the probe must not meet the form's own colliders), a sound player
-// for the shot, and its fire button.
+// for the shot, its aim assist (the setting "AimAssist") and its fire button.
 RobotPlay* arm(eng::World& world, eng::GameObject& form, RobotPlay::FormKind kind,
                eng::Template shot, int fireSpeed, int muzzles, float height, float spacing,
                eng::GameObject* controls) {
@@ -132,16 +134,19 @@ RobotPlay* arm(eng::World& world, eng::GameObject& form, RobotPlay::FormKind kin
     if (!form.getComponent<eng::SoundPlayer>()) {
         form.addComponent<eng::SoundPlayer>();
     }
+    auto* assist = form.addComponent<AimAssist>();
+    assist->assistOn = player_settings::aimAssist(world.store());
     if (controls) {
-        ui_kit::button(world, controls,
-                       {.name = "FireAction",
-                        .text = "FIRE",
-                        .anchor = ui_kit::kBottomRight,
-                        .position = {-40.0f, 40.0f},
-                        .size = {170.0f, 170.0f},
-                        .fontSize = 36.0f,
-                        .color = {0.85f, 0.2f, 0.15f, 0.9f},
-                        .action = ui_kit::call(weapon, &RobotPlay::FireAction)});
+        assist->fireButton =
+            ui_kit::button(world, controls,
+                           {.name = "FireAction",
+                            .text = "FIRE",
+                            .anchor = ui_kit::kBottomRight,
+                            .position = {-40.0f, 40.0f},
+                            .size = {170.0f, 170.0f},
+                            .fontSize = 36.0f,
+                            .color = {0.85f, 0.2f, 0.15f, 0.9f},
+                            .action = ui_kit::call(weapon, &RobotPlay::FireAction)});
     }
     return weapon;
 }

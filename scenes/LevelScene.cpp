@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include "core/PlayerSettings.h"
 #include "core/SharedState.h"
 #include "level/GamePlay.h"
 #include "level/GameSetup.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/MiniMapMarker.h"
 #include "platform/ui/UiBuilders.h"
 #include "player/CameraFollow.h"
+#include "player/Reticle.h"
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
 #include "scenes/LevelCombat.h"
@@ -52,6 +54,45 @@ eng::GameObject* robot(eng::World& world, const std::string& name, const std::st
     auto* health = object->addComponent<HealthManager>();
     health->behaviour = side;
     return object;
+}
+
+// The reticle: a ring of four ticks round a dot, dark-edged so it reads on sky and on walls,
+// placed every frame where the shown form's next volley goes.
+void buildReticle(eng::World& world, eng::GameObject* hudGroup) {
+    using namespace ui_kit;
+    eng::Image* frame = panel(world, hudGroup,
+                              {.name = "reticle",
+                               .anchor = kBottomLeft,
+                               .size = {44.0f, 44.0f},
+                               .color = kClear,
+                               .takesPointer = false});
+    frame->pivot = kCentre;
+    auto* reticle = hudGroup->addComponent<Reticle>();
+    reticle->reticle = &frame->gameObject();
+    struct Tick {
+        const char* name;
+        Vec2 anchor, size;
+    };
+    const Tick ticks[] = {{"reticleTop", kTop, {4.0f, 14.0f}},
+                          {"reticleBottom", kBottom, {4.0f, 14.0f}},
+                          {"reticleLeft", kLeft, {14.0f, 4.0f}},
+                          {"reticleRight", kRight, {14.0f, 4.0f}},
+                          {"reticleDot", kCentre, {5.0f, 5.0f}}};
+    for (const Tick& t : ticks) {
+        const eng::Vec4 shadow{0.0f, 0.0f, 0.0f, 0.6f};
+        panel(world, &frame->gameObject(),
+              {.name = std::string(t.name) + "Shadow",
+               .anchor = t.anchor,
+               .size = t.size + Vec2(3.0f),
+               .color = shadow,
+               .takesPointer = false});
+        reticle->marks.emplace_back(panel(world, &frame->gameObject(),
+                                          {.name = t.name,
+                                           .anchor = t.anchor,
+                                           .size = t.size,
+                                           .color = reticle->freeColor,
+                                           .takesPointer = false}));
+    }
 }
 
 void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
@@ -111,6 +152,7 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                                                {-16.0f, -84.0f}, {200.0f, 200.0f});
     map->pivot = kTopRight;
     map->camera = miniMapCamera;
+    buildReticle(world, hudGroup);
 
     // One control set per form, shown by the form in play (FormControls.h fills them).
     s.robotControls = group(world, canvas, {.name = "robotControls", .shown = false});
@@ -258,8 +300,11 @@ void buildLevelScene(eng::World& world) {
     view->farClip = 600.0f;
     // The chase camera stays on the player's side of walls unless the setting
     // "chaseCameraThroughWalls" is "1".
-    camera->addComponent<CameraFollow>()->stayOutOfWalls =
-        world.services().settings.get("chaseCameraThroughWalls") != "1";
+    auto* chase = camera->addComponent<CameraFollow>();
+    chase->stayOutOfWalls = world.services().settings.get("chaseCameraThroughWalls") != "1";
+    // Over the robot's shoulder unless the player switched "ShoulderCamera" off.
+    chase->shoulderOffset =
+        player_settings::shoulderCamera(world.store()) ? CameraFollow::kShoulderOffset : 0.0f;
     camera->addComponent<eng::SoundPlayer>();
     auto* counter = camera->addComponent<GamePlay>();
     auto* setup = camera->addComponent<GameSetup>();

@@ -145,26 +145,25 @@ void buildExitDialog(eng::World& world, eng::GameObject* canvas, MainMenu* menu)
 void buildSettingsDialog(eng::World& world, eng::GameObject* canvas, MainMenuSettings* settings) {
     const Dialog panel = dialog(
         world, canvas,
-        {.name = "settingsPanel", .text = "Settings", .size = {720.0f, 520.0f}, .shown = false});
+        {.name = "settingsPanel", .text = "Settings", .size = {720.0f, 640.0f}, .shown = false});
     settings->settingsPanel = panel.backdrop;
     struct Row {
         const char* name;
         const char* caption;
     };
-    const Row rows[] = {{"music", "Music"},
-                        {"effects", "Effects"},
-                        {"fullscreen", "Fullscreen"},
-                        {"pause", "Pause in background"}};
-    for (int k = 0; k < 4; ++k) {
+    const Row rows[] = {{"music", "Music"},           {"effects", "Effects"},
+                        {"fullscreen", "Fullscreen"}, {"pause", "Pause in background"},
+                        {"aimAssist", "Aim assist"},  {"shoulderCamera", "Shoulder camera"}};
+    auto rowY = [](int k) { return -100.0f - 72.0f * static_cast<float>(k); };
+    for (int k = 0; k < 6; ++k) {
         label(world, panel.panel,
               {.name = std::string(rows[k].name) + "Label",
                .text = rows[k].caption,
                .anchor = kTopLeft,
-               .position = {40.0f, -110.0f - 80.0f * static_cast<float>(k)},
+               .position = {40.0f, rowY(k)},
                .size = {320.0f, 56.0f},
                .align = eng::TextAlign::Left});
     }
-    auto rowY = [](int k) { return -110.0f - 80.0f * static_cast<float>(k); };
     auto stepper = [&](int k, const char* down, const char* up, void (MainMenuSettings::*less)(),
                        void (MainMenuSettings::*more)(), eng::Ref<eng::Text>& value) {
         button(world, panel.panel,
@@ -203,6 +202,9 @@ void buildSettingsDialog(eng::World& world, eng::GameObject* canvas, MainMenuSet
     settings->fullscreenText = toggle(2, "ToggleFullscreen", &MainMenuSettings::ToggleFullscreen);
     settings->pauseText =
         toggle(3, "TogglePauseOnFocusLoss", &MainMenuSettings::TogglePauseOnFocusLoss);
+    settings->aimAssistText = toggle(4, "ToggleAimAssist", &MainMenuSettings::ToggleAimAssist);
+    settings->shoulderCameraText =
+        toggle(5, "ToggleShoulderCamera", &MainMenuSettings::ToggleShoulderCamera);
     button(world, panel.panel,
            {.name = "CloseSettings",
             .text = "Back",

@@ -18,12 +18,13 @@ void Joystick::unsubscribe(int id) {
     std::erase_if(subscribers_, [id](const Subscriber& s) { return s.id == id; });
 }
 
-void Joystick::move(Vec2 axes) {
+void Joystick::move(Vec2 axes, bool byKeys) {
     if (!activated) {
         return;
     }
     axes_ = glm::clamp(axes, Vec2(-1.0f), Vec2(1.0f));
     held_ = true;
+    byKeys_ = byKeys;
     const auto copy = subscribers_; // a subscriber may unsubscribe
     for (const auto& s : copy) {
         if (s.moved) {
@@ -35,6 +36,7 @@ void Joystick::move(Vec2 axes) {
 void Joystick::endMove() {
     axes_ = Vec2(0.0f);
     held_ = false;
+    byKeys_ = false;
     const auto copy = subscribers_;
     for (const auto& s : copy) {
         if (s.ended) {

@@ -38,11 +38,14 @@ public:
     int subscribeEnded(Ended fn);
     void unsubscribe(int id);
 
-    // Raised by the user interface (touch, mouse, keys, a controller) or by a script.
-    void move(Vec2 axes);
+    // Raised by the user interface (touch, mouse, keys, a controller) or by a script; `byKeys`
+    // when keys or a controller's d-pad and stick hold it, which a follower may read to treat
+    // their all-or-nothing axes differently from a thumb's.
+    void move(Vec2 axes, bool byKeys = false);
     void endMove();
     Vec2 axes() const { return axes_; }
     bool held() const { return held_; }
+    bool heldByKeys() const { return held_ && byKeys_; }
 
 private:
     struct Subscriber {
@@ -54,6 +57,7 @@ private:
     int nextId_ = 1;
     Vec2 axes_{0.0f};
     bool held_ = false;
+    bool byKeys_ = false;
 };
 
 } // namespace eng

@@ -368,7 +368,8 @@ void UiSystem::driveJoysticks(World& world) {
         d.movedFrame = frame_;
         if (Joystick* j = d.joystick.get()) {
             const Vec2 axes = d.axes;
-            j->move(axes); // a subscriber may add drives: `d` is not used after this
+            const bool byKeys = d.driver == Driver::Keys;
+            j->move(axes, byKeys); // a subscriber may add drives: `d` is not used after this
         }
     }
 }

@@ -28,7 +28,7 @@ double headingTo(const nlohmann::json& a, const nlohmann::json& b) {
 TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
     const fs::path watching1 = dir / "w1.json", watching2 = dir / "w2.json", end = dir / "end.json";
     // Level 1's enemy comes up the street to the right of the spawn point and stops 20 units
-    // short of the player; the player then turns right and walks up to it.
+    // short of the player; the player then turns right and walks up to it on the stick.
     const fs::path script = write("walk.txt", "at 2 click btn_Play\n"
                                               "at 2700 dump " +
                                                   watching1.string() +
@@ -36,10 +36,10 @@ TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
                                                   "at 2790 dump " +
                                                   watching2.string() +
                                                   "\n"
-                                                  "at 2800 key down Right\n"
-                                                  "at 2809 key up Right\n"
-                                                  "at 2900 key down Up\n"
-                                                  "at 3015 key up Up\n");
+                                                  "at 2800 joystick LeftJoyStick 1 0\n"
+                                                  "at 2809 joystick-end LeftJoyStick\n"
+                                                  "at 2900 joystick LeftJoyStick 0 1\n"
+                                                  "at 3015 joystick-end LeftJoyStick\n");
     const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 3600 --script " +
                             script.string() + " --dump-state " + end.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -50,4 +50,30 @@ TEST_F(SettingsPanel, TogglesFlipTheStoredSwitchesFromTheirDefaults) {
     EXPECT_FALSE(panel->settingsPanel->activeSelf());
 }
 
+TEST_F(SettingsPanel, AimAssistAndTheShoulderCameraStartOnAndToggleUnderTheirOwnKeys) {
+    panel->aimAssistText = world.createObject("aimAssistText")->addComponent<eng::Text>();
+    panel->shoulderCameraText = world.createObject("shoulderCameraText")->addComponent<eng::Text>();
+    frames(1);
+    struct Case {
+        std::string_view key;
+        void (MainMenuSettings::*flip)();
+        eng::Ref<eng::Text> text;
+        bool (*read)(const eng::KeyValueStore&);
+    };
+    for (const Case& c :
+         {Case{player_settings::AimAssist, &MainMenuSettings::ToggleAimAssist, panel->aimAssistText,
+               &player_settings::aimAssist},
+          Case{player_settings::ShoulderCamera, &MainMenuSettings::ToggleShoulderCamera,
+               panel->shoulderCameraText, &player_settings::shoulderCamera}}) {
+        EXPECT_EQ(c.text->text, "On") << c.key;
+        EXPECT_TRUE(c.read(world.store())) << "absent: on";
+        (panel->*c.flip)();
+        EXPECT_EQ(stored(c.key), 0);
+        EXPECT_EQ(c.text->text, "Off");
+        EXPECT_FALSE(c.read(world.store()));
+    }
+    EXPECT_EQ(stored(player_settings::PauseOnFocusLoss), -1) << "no other key written";
+    EXPECT_EQ(stored(player_settings::Fullscreen), -1);
+}
+
 } // namespace

@@ -123,4 +123,34 @@ TEST_F(CameraFollowTest, AWallBehindTheTargetKeepsTheCameraOnItsSideUnlessSwitch
     }
 }
 
+// Over the shoulder the camera keeps the chase's distance and height, stands aside by the
+// offset and looks parallel to the robot's heading, so the line to where the robot aims runs
+// beside the robot; a vehicle is chased plainly.
+TEST_F(CameraFollowTest, OverTheShoulderKeepsDistanceAndHeightAndSeesPastTheRobot) {
+    build();
+    chase->targetArray[0] = followed;
+    chase->shoulderOffset = CameraFollow::kShoulderOffset;
+    followed->transform().setEulerAngles({0.0f, 30.0f, 0.0f});
+    frames(600);
+    const eng::Vec3 forward = followed->transform().forward();
+    const eng::Vec3 right(forward.z, 0.0f, -forward.x);
+    const eng::Vec3 at = camera->transform().position();
+    EXPECT_NEAR(glm::dot(at, forward), -chase->distance, 1e-3f);
+    EXPECT_NEAR(at.y, chase->height, 1e-3f);
+    EXPECT_NEAR(glm::dot(at, right), CameraFollow::kShoulderOffset, 1e-3f);
+    EXPECT_NEAR(heading(), 30.0f, 0.01f);
+
+    // Where the camera's line to a point 20 units ahead at chest height crosses the robot's
+    // plane, it is more than the robot's half width (0.5) to its side.
+    const eng::Vec3 aim = forward * 20.0f + eng::Vec3(0.0f, 1.3f, 0.0f);
+    const float t = -glm::dot(at, forward) / glm::dot(aim - at, forward);
+    const eng::Vec3 crossing = at + (aim - at) * t;
+    EXPECT_GT(glm::dot(crossing, right), 0.6f);
+
+    chase->target = chase->targetArray[1]; // the motorbike
+    chase->targetArray[1]->transform().setEulerAngles({0.0f, 30.0f, 0.0f});
+    frames(600);
+    EXPECT_NEAR(glm::dot(camera->transform().position(), right), 0.0f, 1e-3f);
+}
+
 } // namespace
