@@ -66,16 +66,8 @@ void CarDestruction::attachEffect(const eng::Template& effect) {
 
 // What is left after the explosion reads as a burnt-out shell until it is removed.
 void CarDestruction::charWreck() {
-    std::vector<eng::GameObject*> open = {&gameObject()};
-    while (!open.empty()) {
-        eng::GameObject* part = open.back();
-        open.pop_back();
-        if (auto* look = part->getComponent<eng::MeshRenderer>()) {
-            look->color = eng::Vec4(0.12f, 0.11f, 0.1f, 1.0f);
-        }
-        for (eng::GameObject* child : part->children()) {
-            open.push_back(child);
-        }
+    for (eng::MeshRenderer* look : gameObject().getComponentsInChildren<eng::MeshRenderer>(true)) {
+        look->color = eng::Vec4(0.12f, 0.11f, 0.1f, 1.0f);
     }
 }
 

@@ -111,16 +111,8 @@ void HealthManager::switchOffEnemy() {
     }
     // The body stays where it fell but takes no more hits: shots and rays pass through it to
     // whatever stands behind.
-    std::vector<eng::GameObject*> pending{&self};
-    while (!pending.empty()) {
-        eng::GameObject* object = pending.back();
-        pending.pop_back();
-        for (eng::Collider* collider : object->getComponents<eng::Collider>()) {
-            collider->setEnabled(false);
-        }
-        for (eng::GameObject* child : object->children()) {
-            pending.push_back(child);
-        }
+    for (eng::Collider* collider : self.getComponentsInChildren<eng::Collider>(true)) {
+        collider->setEnabled(false);
     }
 }
 
@@ -131,19 +123,12 @@ void HealthManager::leaveWreck() {
         return;
     }
     const eng::Vec3 push = at.forward();
-    bool hasBody = false;
-    std::vector<eng::GameObject*> pending{wreck};
-    while (!pending.empty()) {
-        eng::GameObject* object = pending.back();
-        pending.pop_back();
-        for (eng::RigidBody* body : object->getComponents<eng::RigidBody>()) {
-            body->addForce(push, eng::ForceMode::VelocityChange);
-            hasBody = true;
-        }
-        for (eng::GameObject* child : object->children()) {
-            pending.push_back(child);
-        }
+    const std::vector<eng::RigidBody*> bodies =
+        wreck->getComponentsInChildren<eng::RigidBody>(true);
+    for (eng::RigidBody* body : bodies) {
+        body->addForce(push, eng::ForceMode::VelocityChange);
     }
+    const bool hasBody = !bodies.empty();
     // Without a body the wreck cannot stand in for the dead object, which then stays.
     if (hasBody) {
         world().destroy(&gameObject());

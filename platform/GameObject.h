@@ -88,6 +88,13 @@ public:
         }
         return nullptr;
     }
+    // Every T on this object and its descendants, this object first, then depth first in child
+    // order; hidden ones only when asked.
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeHidden = false) const {
+        std::vector<T*> found;
+        collectInChildren(found, includeHidden);
+        return found;
+    }
     template <class T> T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_) {
             if (T* t = o->getComponent<T>()) {
@@ -98,6 +105,20 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+private:
+    template <class T> void collectInChildren(std::vector<T*>& found, bool includeHidden) const {
+        if (!includeHidden && !activeInHierarchy_) {
+            return;
+        }
+        for (T* t : getComponents<T>()) {
+            found.push_back(t);
+        }
+        for (const GameObject* c : children_) {
+            c->collectInChildren(found, includeHidden);
+        }
+    }
+
+public:
 private:
     friend class World;
     friend class Component;

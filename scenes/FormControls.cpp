@@ -112,15 +112,6 @@ eng::Image* healthBar(eng::World& world, eng::GameObject* set) {
                           .takesPointer = false});
 }
 
-eng::Joystick* stick(eng::World& world, eng::GameObject* set, const char* name, Vec2 anchor,
-                     Vec2 position) {
-    auto* j = world.createObject(name, set)->addComponent<eng::Joystick>();
-    j->place(anchor, position, {220.0f, 220.0f});
-    j->pivot = anchor;
-    j->joystickName = name;
-    return j;
-}
-
 // Steering left and right at the bottom left; pedals left of the fire button's corner.
 template <class T>
 void drivingControls(eng::World& world, eng::GameObject* set, const std::string& prefix, T* target,
@@ -172,14 +163,13 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
 } // namespace
 
 eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const PlayerForms& forms) {
-    using ui_kit::kBottomLeft;
     using ui_kit::kBottomRight;
     RobotTransformation* transformation = forms.transformation;
 
     eng::GameObject* robotSet = setup.robotControls.get();
     formHealth(forms.robot)->healthProgress = healthBar(world, robotSet);
-    eng::Joystick* walk = stick(world, robotSet, "LeftJoyStick", kBottomLeft, {40.0f, 40.0f});
-    walk->keys = eng::JoystickKeys::Arrows;
+    eng::Joystick* walk = ui_kit::joystick(
+        world, robotSet, {.name = "LeftJoyStick", .keys = eng::JoystickKeys::Arrows});
     forms.walker->joystick = walk;
     transformationButtons(world, robotSet, transformation);
 
@@ -208,10 +198,11 @@ eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const Play
 
     eng::GameObject* heliSet = setup.heliControls.get();
     formHealth(forms.heli)->healthProgress = healthBar(world, heliSet);
-    eng::Joystick* fly = stick(world, heliSet, "HeliLeftJoyStick", kBottomLeft, {40.0f, 40.0f});
-    fly->keys = eng::JoystickKeys::Arrows;
-    eng::Joystick* turnLift =
-        stick(world, heliSet, "HeliRightJoyStick", kBottomRight, {-250.0f, 40.0f});
+    eng::Joystick* fly = ui_kit::joystick(
+        world, heliSet, {.name = "HeliLeftJoyStick", .keys = eng::JoystickKeys::Arrows});
+    eng::Joystick* turnLift = ui_kit::joystick(
+        world, heliSet,
+        {.name = "HeliRightJoyStick", .anchor = kBottomRight, .position = {-250.0f, 40.0f}});
     auto* keys = turnLift->gameObject().addComponent<StickKeys>();
     keys->left = Key::A;
     keys->right = Key::D;

@@ -91,22 +91,16 @@ float frontOfColliders(const eng::GameObject& form) {
     const eng::Vec3 origin = form.transform().position();
     const eng::Vec3 forward = form.transform().forward();
     float front = 0.0f;
-    std::vector<const eng::GameObject*> open = {&form};
-    while (!open.empty()) {
-        const eng::GameObject* o = open.back();
-        open.pop_back();
-        for (const auto* box : o->getComponents<eng::BoxCollider>()) {
-            const Vec3 centre = o->transform().transformPoint(box->center());
-            const Vec3 half = box->size() * o->transform().lossyScale() * 0.5f;
-            front = std::max(front, glm::dot(centre - origin, forward) + glm::length(half));
-        }
-        for (const auto* ball : o->getComponents<eng::SphereCollider>()) {
-            const Vec3 centre = o->transform().transformPoint(ball->center());
-            front = std::max(front, glm::dot(centre - origin, forward) + ball->radius());
-        }
-        for (const eng::GameObject* child : o->children()) {
-            open.push_back(child);
-        }
+    for (const eng::BoxCollider* box : form.getComponentsInChildren<eng::BoxCollider>(true)) {
+        const eng::Transform& at = box->gameObject().transform();
+        const Vec3 centre = at.transformPoint(box->center());
+        const Vec3 half = box->size() * at.lossyScale() * 0.5f;
+        front = std::max(front, glm::dot(centre - origin, forward) + glm::length(half));
+    }
+    for (const eng::SphereCollider* ball :
+         form.getComponentsInChildren<eng::SphereCollider>(true)) {
+        const Vec3 centre = ball->gameObject().transform().transformPoint(ball->center());
+        front = std::max(front, glm::dot(centre - origin, forward) + ball->radius());
     }
     return front;
 }

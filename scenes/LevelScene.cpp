@@ -14,7 +14,6 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/MiniMap.h"
 #include "platform/ui/MiniMapMarker.h"
-#include "platform/ui/UiBuilders.h"
 #include "player/CameraFollow.h"
 #include "player/Reticle.h"
 #include "scenes/CityScene.h"
@@ -148,10 +147,7 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                          ->gameObject();
     // The mini-map under the targets: what the camera above the robot sees, with markers for
     // the player's forms and the enemies.
-    eng::MiniMap* map = eng::ui::createMiniMap(world, hudGroup, "miniMap", kTopRight,
-                                               {-16.0f, -84.0f}, {200.0f, 200.0f});
-    map->pivot = kTopRight;
-    map->camera = miniMapCamera;
+    ui_kit::miniMap(world, hudGroup, {.position = {-16.0f, -84.0f}, .camera = miniMapCamera});
     buildReticle(world, hudGroup);
 
     // One control set per form, shown by the form in play (FormControls.h fills them).

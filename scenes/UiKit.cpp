@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiElement.h"
 
@@ -124,6 +125,25 @@ eng::Template buttonTemplate(ButtonDef def) {
 
 float spread(int index, int count, float spacing) {
     return (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * spacing;
+}
+
+eng::Joystick* joystick(eng::World& world, eng::GameObject* parent, const JoystickDef& def) {
+    auto* stick = world.createObject(def.name, parent)->addComponent<eng::Joystick>();
+    stick->place(def.anchor, def.position, def.size);
+    stick->pivot = def.anchor; // positions count from the edge the element is anchored to
+    stick->joystickName = def.name;
+    stick->keys = def.keys;
+    stick->gameObject().setActive(def.shown);
+    return stick;
+}
+
+eng::MiniMap* miniMap(eng::World& world, eng::GameObject* parent, const MiniMapDef& def) {
+    auto* map = world.createObject(def.name, parent)->addComponent<eng::MiniMap>();
+    map->place(def.anchor, def.position, def.size);
+    map->pivot = def.anchor;
+    map->camera = def.camera;
+    map->gameObject().setActive(def.shown);
+    return map;
 }
 
 } // namespace ui_kit

@@ -4,6 +4,8 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
@@ -169,6 +171,28 @@ struct Scroll {
     eng::Scrollbar* scrollbar = nullptr;
 };
 
+// An on-screen joystick, a circle of `size` placed from its anchored edge; its events carry
+// `name`. `keys` lets the arrow keys (and the pad's left stick) push it too.
+struct JoystickDef {
+    std::string name{};
+    eng::Vec2 anchor = kBottomLeft;
+    eng::Vec2 position{40.0f, 40.0f};
+    eng::Vec2 size{220.0f, 220.0f};
+    eng::JoystickKeys keys = eng::JoystickKeys::None;
+    bool shown = true;
+};
+
+// A mini-map placed from its anchored edge; with `camera` it shows what that camera draws,
+// else a plain panel.
+struct MiniMapDef {
+    std::string name = "miniMap";
+    eng::Vec2 anchor = kTopRight;
+    eng::Vec2 position{-16.0f, -16.0f};
+    eng::Vec2 size{200.0f, 200.0f};
+    eng::Camera* camera = nullptr;
+    bool shown = true;
+};
+
 // The root of a screen's user interface; canvases with a higher `sortOrder` draw on top.
 eng::GameObject* canvas(eng::World& world, const std::string& name, int sortOrder = 0);
 
@@ -178,6 +202,8 @@ eng::Image* panel(eng::World& world, eng::GameObject* parent, const PanelDef& de
 eng::GameObject* group(eng::World& world, eng::GameObject* parent, const GroupDef& def);
 Dialog dialog(eng::World& world, eng::GameObject* parent, const DialogDef& def);
 Scroll scrollView(eng::World& world, eng::GameObject* parent, const ScrollDef& def);
+eng::Joystick* joystick(eng::World& world, eng::GameObject* parent, const JoystickDef& def);
+eng::MiniMap* miniMap(eng::World& world, eng::GameObject* parent, const MiniMapDef& def);
 
 // A template (the game's prefab) of a button: each copy is built from `def` as a root, for
 // code that makes buttons at run time under a node of its choice.

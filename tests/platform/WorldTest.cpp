@@ -9,6 +9,7 @@
 
 using namespace eng;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -269,6 +270,28 @@ TEST_F(WorldTest, FindReturnsShownObjectsOnly) {
     EXPECT_EQ(parent->child(0), child);
     EXPECT_EQ(parent->child(1), nullptr);
     EXPECT_EQ(world.findObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(WorldTest, ComponentsInChildrenComeInTreeOrderAndHiddenOnesOnlyWhenAsked) {
+    GameObject* root = world.createObject("car");
+    GameObject* body = world.createObject("body", root);
+    GameObject* wheel = world.createObject("wheel", body);
+    GameObject* spare = world.createObject("spare", root);
+    for (GameObject* o : {root, body, wheel, spare}) {
+        o->addComponent<Recorder>(journal, o->name())->value = int(o->name().size());
+    }
+    root->addComponent<Recorder>(journal, "second")->value = 99;
+    spare->setActive(false);
+    auto values = [](const std::vector<Recorder*>& found) {
+        std::vector<int> v;
+        for (const Recorder* r : found) {
+            v.push_back(r->value);
+        }
+        return v;
+    };
+    EXPECT_THAT(values(root->getComponentsInChildren<Recorder>()), ElementsAre(3, 99, 4, 5));
+    EXPECT_THAT(values(root->getComponentsInChildren<Recorder>(true)), ElementsAre(3, 99, 4, 5, 5));
+    EXPECT_THAT(spare->getComponentsInChildren<Recorder>(), IsEmpty());
 }
 
 TEST_F(WorldTest, WeakHandlesEmptyOnRemoval) {
