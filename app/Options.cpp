@@ -49,6 +49,9 @@ std::string usage() {
            "  --script FILE          an input script (see docs/headless.md)\n"
            "  --dump-state FILE      write the state as JSON at exit\n"
            "  --screenshot FILE      with --frames: a PNG of the window after the last frame\n"
+           "  --report-frames FILE   a window run writes each frame's time in ms to FILE, one a "
+           "line,\n"
+           "                         and prints the median, p90 and p99 at exit\n"
            "  --gles                 an OpenGL ES 3.0 context instead of OpenGL 3.3\n"
            "  --fullscreen           start in fullscreen\n"
            "  --width N, --height N  the window size\n"
@@ -173,6 +176,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--screenshot needs a file");
             }
             o.screenshot = v;
+        } else if (arg == "--report-frames") {
+            if (!value(v) || v.empty()) {
+                return fail("--report-frames needs a file");
+            }
+            o.reportFrames = v;
         } else {
             return fail("unknown option '" + arg + "' (see --help)");
         }

@@ -31,7 +31,8 @@ struct Options {
     std::optional<int> width, height; // 64 ... 16384
     bool gles = false;
     bool fullscreen = false;
-    std::optional<std::filesystem::path> screenshot; // needs --frames 1 or more
+    std::optional<std::filesystem::path> screenshot;   // needs --frames 1 or more
+    std::optional<std::filesystem::path> reportFrames; // each frame's milliseconds, one a line
 };
 
 struct ParsedOptions {

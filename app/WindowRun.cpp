@@ -1,6 +1,8 @@
 #include "app/WindowRun.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FrameTimeOverlay.h"
+#include "app/FrameTimeReport.h"
 #include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
@@ -63,11 +65,61 @@ bool writeScreenshot(const eng::World& world, eng::Renderer& renderer, const std
     return true;
 }
 
+// The report of `--report-frames`, opened before the window; null with a log line when the file
+// is one the game keeps or cannot be written.
+std::unique_ptr<FrameTimeReport> openFrameReport(const eng::World& world,
+                                                 const std::filesystem::path& file) {
+    if (const std::string what = protectedFileAt(world.services(), file); !what.empty()) {
+        eng::logError("frame report " + file.string() + " not written: it is " + what +
+                      ", which a report never replaces");
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<FrameTimeReport> report = FrameTimeReport::open(file, error);
+    if (!report) {
+        eng::logError("frame report " + file.string() + " cannot be written (" + error + ")");
+    }
+    return report;
+}
+
+// Each frame's time goes to the overlay and, with `--report-frames`, to the report.
+struct FrameTimes {
+    FrameClock clock;
+    FrameTimeOverlay* overlay = nullptr;
+    FrameTimeReport* report = nullptr;
+    void take(std::optional<double> ms) {
+        if (!ms) {
+            return;
+        }
+        overlay->frameTime(*ms);
+        if (report) {
+            report->add(*ms);
+        }
+    }
+};
+
+bool finishFrameReport(FrameTimeReport& report) {
+    std::string error;
+    if (!report.close(error)) {
+        eng::logError("frame report " + report.file().string() + " cannot be written (" + error +
+                      ")");
+    }
+    std::cout << summaryLine(report.summary()) << std::endl;
+    return error.empty();
+}
+
 } // namespace
 
 int runWindowed(eng::World& world, const Options& options, const ParsedScript& script) {
     const eng::WindowOptions windowSettings = windowOptions(options);
     const std::string screenshot = options.screenshot ? options.screenshot->string() : "";
+    std::unique_ptr<FrameTimeReport> report;
+    if (options.reportFrames) {
+        report = openFrameReport(world, *options.reportFrames);
+        if (!report) {
+            return 1;
+        }
+    }
     std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::open(windowSettings, error);
     if (!window) {
@@ -81,6 +133,8 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     AutoplayBot* bot = addAutoplayBot(world, options, /*windowed=*/true);
     auto* renderer = world.addSystem<eng::Renderer>(
         eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
+    // Until the game has graphics presets it draws with one configuration at full resolution.
+    FrameTimes frameTimes{{}, world.addSystem<FrameTimeOverlay>("current", 1.0f), report.get()};
     if (!renderer->ready()) {
         eng::logError("the renderer could not start: the window stays blank");
     }
@@ -101,6 +155,9 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     }
     const long frames = options.frames.value_or(-1);
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds = [ticksPerSecond](Uint64 ticks) {
+        return static_cast<double>(ticks) / ticksPerSecond;
+    };
     Uint64 last = SDL_GetPerformanceCounter();
     bool paused = false;
     bool screenshotFailed = false;
@@ -123,6 +180,7 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
                 feeder->beginFrame(world);
                 break;
             }
+            frameTimes.take(frameTimes.clock.frameStarts(seconds(now)));
             world.runFrame(realDelta);
             ++frame;
             if (frame == frames && !screenshot.empty()) {
@@ -141,6 +199,7 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         if (events->events.focusLost && !measured &&
             player_settings::pauseOnFocusLoss(world.store()) && !paused) {
             paused = true;
+            frameTimes.take(frameTimes.clock.interrupted(seconds(SDL_GetPerformanceCounter())));
             setMuted(world, true);
             eng::logInfo("window in the background: paused");
         }
@@ -155,8 +214,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
         }
         events->events = {};
     }
+    frameTimes.take(frameTimes.clock.interrupted(seconds(SDL_GetPerformanceCounter())));
+    const bool reportFailed = report && !finishFrameReport(*report);
     if (options.dumpState && !writeStateDump(world, frame, *options.dumpState)) {
         return 1;
     }
-    return feeder->dumpFailed() || screenshotFailed || (bot && bot->campaignFailed()) ? 1 : 0;
+    return feeder->dumpFailed() || screenshotFailed || reportFailed ||
+                   (bot && bot->campaignFailed())
+               ? 1
+               : 0;
 }

@@ -3,54 +3,15 @@
 // the air). `CombatFrame` is what one frame costs (target: at most 0.4 ms);
 // `CombatPhysicsAndNavigationOnly` steps the same world with Bullet and Detour alone, the floor
 // under any frame, so the two together give the ratio (target: at most 1.5).
-#include "bench/LevelWorld.h"
-#include "core/Campaign.h"
-#include "core/ProgressKeys.h"
+#include "bench/CombatWorld.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/Button.h"
-#include "player/RobotPlay.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFramesPerVolley = 18; // three shots every 0.3 s, each in the air up to 5 s
-
-struct CombatWorld {
-    CombatWorld() {
-        progress::write(world.store(), progress::TankSelected, 4); // read when the level loads
-        world.loadSceneNow(world.sceneIndex(campaign::scene::kLevel));
-        world.runFrame(kFrame);
-        world.find("btn_Play")->getComponent<eng::Button>()->press();
-        eng::GameObject* robot = world.find("PlayerRobot");
-        // Along the street and a little up, where the shots fly far before a wall stops them
-        // and pass over the cars, which go on driving.
-        robot->transform().setEulerAngles({-12.0f, 0.0f, 0.0f});
-        // At the side of the street, out of the way of the cars on its middle.
-        robot->transform().setPosition(robot->transform().position() +
-                                       eng::Vec3(5.0f, 0.0f, 12.0f));
-        weapon = robot->getComponent<RobotPlay>();
-        for (int k = 0; k < 6 * 60; ++k) {
-            frame();
-        }
-    }
-    void frame() {
-        if (++frames % kFramesPerVolley == 0) {
-            weapon->DoFire();
-        }
-        world.runFrame(kFrame);
-    }
-    int shotsInTheAir() const {
-        return static_cast<int>(world.findObjectsWithTag("Bullet").size());
-    }
-
-    LevelWorld level{5}; // five enemies
-    eng::World& world = level.world;
-    RobotPlay* weapon = nullptr;
-    long frames = 0;
-};
+constexpr double kFrame = kCombatFrame;
 
 void CombatFrame(benchmark::State& state) {
     CombatWorld level;

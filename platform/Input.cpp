@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNa
     "G",       "H",      "I",     "J",      "K",   "L",         "M",         "N",        "O",
     "P",       "Q",      "R",     "S",      "T",   "U",         "V",         "W",        "X",
     "Y",       "Z",      "0",     "1",      "2",   "3",         "4",         "5",        "6",
-    "7",       "8",      "9",     "F11"};
+    "7",       "8",      "9",     "F3",     "F11"};
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

@@ -60,6 +60,7 @@ enum class Key {
     Num7,
     Num8,
     Num9,
+    F3,
     F11,
     Count
 };

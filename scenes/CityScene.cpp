@@ -96,7 +96,10 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
     }
 
     if (look.streets) {
-        world.createObject("Ground", root)->addComponent<eng::MeshRenderer>(ground.finish());
+        // The kerbs' shadows are a few pixels wide: the ground only receives.
+        world.createObject("Ground", root)
+            ->addComponent<eng::MeshRenderer>(ground.finish())
+            ->castShadows = false;
     }
     eng::GameObject* buildingObject = world.createObject("Buildings", root);
     buildingObject->addComponent<eng::MeshRenderer>(buildings.finish());

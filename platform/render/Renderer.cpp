@@ -11,6 +11,7 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticlePass.h"
+#include "platform/render/PassProbe.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/ShadowPass.h"
 #include "platform/render/TextureCache.h"
@@ -53,6 +54,7 @@ struct Renderer::Gpu {
     long frames = 0;
     bool sweepAfterLoad = false;
     Vec2 lastWindow{1.0f};
+    PassProbe* probe = nullptr;
 
     explicit Gpu(const RendererSettings& s)
         : settings(s), textures(s.assetsDir), particles(s.gles), ui(s.gles) {
@@ -83,6 +85,16 @@ struct Renderer::Gpu {
     ~Gpu() { glDeleteTextures(1, &emptyShadow); }
 
     void collect(const World& world);
+    void passBegins(std::string_view pass) {
+        if (probe) {
+            probe->passBegins(pass);
+        }
+    }
+    void passEnds() {
+        if (probe) {
+            probe->passEnds();
+        }
+    }
     void drawCamera(const World& world, const Camera& camera, Vec2 window, bool firstOnWindow,
                     const Mat4& shadowMatrix, bool withShadows);
 };
@@ -230,6 +242,12 @@ const RenderStats& Renderer::stats() const {
     return gpu_ ? gpu_->stats : none;
 }
 
+void Renderer::setPassProbe(PassProbe* probe) {
+    if (gpu_) {
+        gpu_->probe = probe;
+    }
+}
+
 void Renderer::releaseGpu() {
     gpu_.reset();
 }
@@ -279,7 +297,9 @@ void Renderer::render(World& world) {
     if (withShadows) {
         const float radius = light->shadowDistance * 0.5f;
         const Vec3 centre = focus->transform().position() + focus->transform().forward() * radius;
+        g.passBegins("shadow map");
         shadowMatrix = g.shadows->draw(g.items, light->direction(), centre, radius);
+        g.passEnds();
         g.stats.drawCalls += g.shadows->drawCalls();
     }
 
@@ -288,8 +308,10 @@ void Renderer::render(World& world) {
         const bool onWindow = c->targetTexture.empty();
         // The shadow map covers the main view only; a texture camera (a map seen from high
         // up) would show its edge, and sampling it there costs a second wait for the map.
+        g.passBegins(c->gameObject().name());
         g.drawCamera(world, *c, window, onWindow && !windowCleared, shadowMatrix,
                      withShadows && onWindow);
+        g.passEnds();
         windowCleared = windowCleared || onWindow;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -301,7 +323,9 @@ void Renderer::render(World& world) {
     if (auto* source = world.system<UiDrawSource>()) {
         const UiDrawList& list = source->drawList(world, window);
         g.stats.uiQuads = static_cast<int>(list.quads.size());
+        g.passBegins("user interface");
         g.stats.drawCalls += g.ui.draw(list, window, g.textures);
+        g.passEnds();
     }
     g.stats.meshes = static_cast<int>(g.meshes.size());
 }

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class PassProbe;
+
 struct RendererSettings {
     std::filesystem::path assetsDir;
     bool gles = false;
@@ -41,6 +43,9 @@ public:
     // The window's picture as drawn by the last frame, top row first (before the swap).
     RgbaImage readPixels() const;
     const RenderStats& stats() const;
+    // Tells `probe` (null: nobody) where each pass of every later frame begins and ends; the
+    // probe must outlive its use.
+    void setPassProbe(PassProbe* probe);
     // Frees every GL object while the context still exists (before the window closes); the
     // renderer draws nothing afterwards.
     void releaseGpu();

@@ -94,6 +94,8 @@ std::optional<Key> keyFromSdl(std::int32_t keycode) {
         return Key::Up;
     case SDLK_DOWN:
         return Key::Down;
+    case SDLK_F3:
+        return Key::F3;
     case SDLK_F11:
         return Key::F11;
     default:

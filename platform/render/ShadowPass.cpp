@@ -80,7 +80,11 @@ Mat4 ShadowPass::draw(const std::vector<DrawItem>& items, Vec3 lightDirection, V
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE); // thin parts (planes) cast too
+    // The sides facing away from the sun cast: half the triangles to fill, and the lit sides
+    // never meet their own depth, so no shadow acne. Every caster is closed; open ground planes
+    // only receive.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     program_.use();
@@ -92,12 +96,15 @@ Mat4 ShadowPass::draw(const std::vector<DrawItem>& items, Vec3 lightDirection, V
         }
         const Mat4 m = lightViewProjection * item.model;
         glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
+        // A mirrored object turns its triangles over.
+        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
         glBindVertexArray(item.mesh->vao);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const Mat4 bias = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f));

@@ -37,6 +37,7 @@ TEST(SdlKeys, TheGameKeysAndThePhoneBackKey) {
     EXPECT_EQ(eng::keyFromSdl(SDLK_7), eng::Key::Num7);
     EXPECT_EQ(eng::keyFromSdl(SDLK_LEFT), eng::Key::Left);
     EXPECT_EQ(eng::keyFromSdl(SDLK_KP_ENTER), eng::Key::Return);
+    EXPECT_EQ(eng::keyFromSdl(SDLK_F3), eng::Key::F3);
     EXPECT_EQ(eng::keyFromSdl(SDLK_F11), eng::Key::F11);
     EXPECT_FALSE(eng::keyFromSdl(SDLK_F1));
 }

@@ -1,0 +1,248 @@
+// The drawn frame of the level in combat, with no display: five enemy robots, four enemy cars,
+// about 50 shots in the air, the HUD and the mini-map, drawn at 1280 x 720 into an offscreen
+// EGL context (Mesa's surfaceless platform, else a pbuffer on the default display). Every frame
+// is timed from its start to the end of its drawing (glFinish, where a window would swap): the
+// game's update, the renderer's work and the pixels. Prints the median, p90 and p99 for each
+// graphics configuration and each pass's share of the frame. On this machine's software
+// renderer, as the budgets are measured:
+//   build/release/bench/level_draw                     (all cores)
+//   LP_NUM_THREADS=2 build/release/bench/level_draw    (a two-core phone's budget)
+// Passes are timed with GL_TIME_ELAPSED queries where the driver has them, else (or with
+// KOLVARAN_PASS_TIMING=finish) in a second run of frames, each pass bracketed by glFinish and
+// timed on the clock; its own frames are slower and not in the figures above it.
+// KOLVARAN_BENCH_SCREENSHOT=FILE writes the last frame as a PNG; KOLVARAN_SHADOW_MAP=N tries
+// another shadow map size (0: no shadows).
+#include "bench/CombatWorld.h"
+#include "platform/FrameTimeSummary.h"
+#include "platform/ProcessMemory.h"
+#include "platform/image/PictureFile.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/PassProbe.h"
+#include "platform/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWarmUpFrames = 10; // uploads and first-use costs stay out of the figures
+
+double milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Milliseconds each pass took, summed over the frames measured, in the order first seen.
+struct PassTotals {
+    std::vector<std::string> order;
+    std::map<std::string, double> ms;
+    void add(const std::string& pass, double t) {
+        if (ms.find(pass) == ms.end()) {
+            order.push_back(pass);
+        }
+        ms[pass] += t;
+    }
+};
+
+// Each pass inside a GL_TIME_ELAPSED query; `collect` reads them once the frame is finished.
+class QueryProbe final : public eng::PassProbe {
+public:
+    ~QueryProbe() override {
+        for (const Open& q : frame_) {
+            glDeleteQueries(1, &q.id);
+        }
+        glDeleteQueries(static_cast<GLsizei>(spare_.size()), spare_.data());
+    }
+    void passBegins(std::string_view pass) override {
+        GLuint id = 0;
+        if (spare_.empty()) {
+            glGenQueries(1, &id);
+        } else {
+            id = spare_.back();
+            spare_.pop_back();
+        }
+        frame_.push_back({id, std::string(pass)});
+        glBeginQuery(GL_TIME_ELAPSED, id);
+    }
+    void passEnds() override { glEndQuery(GL_TIME_ELAPSED); }
+    void collect(PassTotals* totals) {
+        for (const Open& q : frame_) {
+            GLuint64 ns = 0;
+            glGetQueryObjectui64v(q.id, GL_QUERY_RESULT, &ns);
+            if (totals) {
+                totals->add(q.pass, static_cast<double>(ns) / 1e6);
+            }
+            spare_.push_back(q.id);
+        }
+        frame_.clear();
+    }
+
+private:
+    struct Open {
+        GLuint id;
+        std::string pass;
+    };
+    std::vector<Open> frame_;
+    std::vector<GLuint> spare_;
+};
+
+// Each pass between two glFinish calls, on the clock: the pass alone, with nothing of the
+// frame around it still drawing, at the cost of the overlap a frame has without the waits.
+class FinishProbe final : public eng::PassProbe {
+public:
+    explicit FinishProbe(PassTotals& totals) : totals_(totals) {}
+    void passBegins(std::string_view pass) override {
+        glFinish();
+        pass_ = pass;
+        start_ = std::chrono::steady_clock::now();
+    }
+    void passEnds() override {
+        glFinish();
+        totals_.add(pass_, milliseconds(std::chrono::steady_clock::now() - start_));
+    }
+
+private:
+    PassTotals& totals_;
+    std::string pass_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+bool hasTimerQueries() {
+    GLint bits = 0;
+    glGetQueryiv(GL_TIME_ELAPSED, GL_QUERY_COUNTER_BITS, &bits);
+    return bits > 0 && glGetError() == GL_NO_ERROR;
+}
+
+bool finishTimingAsked() {
+    const char* mode = std::getenv("KOLVARAN_PASS_TIMING");
+    return mode && std::strcmp(mode, "finish") == 0;
+}
+
+// Each pass's milliseconds a frame and share of the frame's time. Timer queries see the drawing
+// alone, which overlaps the game's update and, on a threaded rasteriser, other passes: there the
+// shares need not add up to 100 %. Passes between glFinish calls add up, and the rest is the
+// update and the renderer's own work.
+void printPasses(const char* configuration, const char* how, const PassTotals& passes,
+                 double frameMsTotal, std::size_t frames, bool additive) {
+    std::printf("%s: passes timed by %s\n  %-16s %8s %8s\n", configuration, how, "pass", "ms",
+                "share");
+    const double perFrame = 1.0 / static_cast<double>(std::max<std::size_t>(frames, 1));
+    double drawn = 0.0;
+    for (const std::string& pass : passes.order) {
+        const double ms = passes.ms.at(pass);
+        drawn += ms;
+        std::printf("  %-16s %8.2f %7.1f%%\n", pass.c_str(), ms * perFrame,
+                    100.0 * ms / frameMsTotal);
+    }
+    if (additive) {
+        std::printf("  %-16s %8.2f %7.1f%%\n", "the rest", (frameMsTotal - drawn) * perFrame,
+                    100.0 * (frameMsTotal - drawn) / frameMsTotal);
+    }
+}
+
+// One graphics configuration of the renderer. Until the game has presets there is one, the
+// settings every window run draws with, named "current".
+void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
+    eng::Log::setEcho(false);
+    std::string error;
+    std::unique_ptr<eng::OffscreenContext> context =
+        eng::OffscreenContext::open(kWidth, kHeight, /*gles=*/false, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CombatWorld combat;
+    eng::World& world = combat.world;
+    world.services().screenSize = context->size();
+    eng::RendererSettings settings;
+    settings.assetsDir = world.services().assetsDir;
+    if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
+        settings.shadowMapSize = std::atoi(s);
+    }
+    eng::Renderer* renderer = world.addSystem<eng::Renderer>(settings);
+    if (!renderer->ready()) {
+        state.SkipWithError("the renderer could not start (the log says why)");
+        return;
+    }
+    std::printf("%s at %d x %d: %s\n", configuration, kWidth, kHeight,
+                context->description().c_str());
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        combat.frame();
+        context->finish();
+    }
+
+    const bool queries = hasTimerQueries() && !finishTimingAsked();
+    QueryProbe queryProbe;
+    PassTotals passes;
+    if (queries) {
+        renderer->setPassProbe(&queryProbe);
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    double shots = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        combat.frame();
+        context->finish();
+        frameMs.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+        state.PauseTiming(); // reading the queries and counting the shots is no part of a frame
+        queryProbe.collect(queries ? &passes : nullptr);
+        shots += combat.shotsInTheAir();
+        state.ResumeTiming();
+    }
+    renderer->setPassProbe(nullptr);
+    double frameTotal = 0.0;
+    for (double ms : frameMs) {
+        frameTotal += ms;
+    }
+    if (queries) {
+        printPasses(configuration, "GL_TIME_ELAPSED queries", passes, frameTotal, frameMs.size(),
+                    /*additive=*/false);
+    } else {
+        // A run of its own: the waits between the passes make its frames slower.
+        FinishProbe finishProbe(passes);
+        renderer->setPassProbe(&finishProbe);
+        double total = 0.0;
+        for (std::size_t i = 0; i < frameMs.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            combat.frame();
+            context->finish();
+            total += milliseconds(std::chrono::steady_clock::now() - start);
+        }
+        renderer->setPassProbe(nullptr);
+        printPasses(configuration, "glFinish around each pass, in frames of their own", passes,
+                    total, frameMs.size(), /*additive=*/true);
+    }
+    if (const char* shot = std::getenv("KOLVARAN_BENCH_SCREENSHOT")) {
+        eng::writePng(shot, renderer->readPixels());
+    }
+
+    const eng::FrameTimeSummary summary = eng::FrameTimeSummary::of(frameMs);
+    state.counters["median_ms"] = summary.median;
+    state.counters["p90_ms"] = summary.p90;
+    state.counters["p99_ms"] = summary.p99;
+    state.counters["draws"] = renderer->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
+    state.counters["shots"] = frameMs.empty() ? 0.0 : shots / static_cast<double>(frameMs.size());
+    state.counters["enemies"] = static_cast<double>(world.findObjectsWithTag("EnemyRobot").size());
+    state.counters["cars"] = static_cast<double>(world.findObjectsWithTag("EnemyCar").size());
+    state.counters["peak_rss_MB"] =
+        static_cast<double>(eng::peakResidentKilobytes().value_or(0)) / 1024.0;
+    renderer->releaseGpu(); // while the context is still there
+}
+BENCHMARK_CAPTURE(LevelCombatDrawn, current, "current")
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
