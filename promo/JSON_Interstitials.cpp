@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/web/WebClient.h"
 #include "promo/EntryLoader.h"
+#include "promo/FeedLog.h"
 #include "promo/PromoButton.h"
 #include "promo/imageContainer.h"
 #include "promo/imageContainerExit.h"
@@ -107,7 +108,7 @@ JSON_Interstitials::fetchPanelFeed(const bool& panelBound, std::string address,
                                                    /*allowFile=*/true);
     co_await request;
     if (request->error().empty()) {
-        eng::Log::writeLines(eng::LogLevel::Info, request->text());
+        feed_log::write(request->text());
         content = request->text();
         startSequence((this->*entries)(content));
     } else {

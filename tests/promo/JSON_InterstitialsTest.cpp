@@ -23,8 +23,8 @@ TEST_F(PanelLoaders, BuildBothPanelsAtCreationWithTheirOwnLogLines) {
 
     // The two loaders interleave; each logs its own feed once and keeps its own order.
     const Lines lines = linesFrom();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), main), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), exit), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "feed| " + main), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "feed| " + exit), 1);
     EXPECT_THAT(journal, ::testing::UnorderedElementsAre("interstitial:0:I", "interstitial:1:J",
                                                          "exit:0:X"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Interstitial Downloading from the web"), 3);
