@@ -51,6 +51,36 @@ TEST_F(PanelLoaders, AFailedPanelFeedIsAskedForAgainByTheNextComponentButABoundO
     EXPECT_EQ(requestsFor("/exit.json"), 1);
 }
 
+// Each visit to the menu makes the panels' object again, and the copy removes itself: the
+// object kept from the first visit asks again for a feed that failed, and only for that one.
+TEST_F(PanelLoaders, AFailedPanelFeedIsAskedForAgainByTheKeptPanelsWhenTheMenuOpensAgain) {
+    const bool onTheMenu = true;
+    serve("/main.json", feedOf({}, {entry('I')}));
+    JSON_Interstitials* kept =
+        makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    // A visit while both loaders are at work starts no second one.
+    makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    settle();
+    EXPECT_EQ(requestsFor("/main.json"), 1);
+    EXPECT_EQ(requestsFor("/exit.json"), 1);
+    EXPECT_TRUE(JSON_Interstitials::initializedInterstitials);
+    EXPECT_FALSE(JSON_Interstitials::exitInterstitialinitialized); // 404: the server was down
+
+    serve("/exit.json", feedOf({}, {entry('X')}));
+    makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    settle();
+    EXPECT_EQ(requestsFor("/main.json"), 1);
+    EXPECT_EQ(requestsFor("/exit.json"), 2);
+    EXPECT_TRUE(JSON_Interstitials::exitInterstitialinitialized);
+    EXPECT_THAT(journal, ::testing::ElementsAre("interstitial:0:I", "exit:0:X"));
+    EXPECT_EQ(kept->someAdsClass.size(), 2u); // the kept panels were bound, not the copy's
+    EXPECT_EQ(world.findObjectOfType<JSON_Interstitials>(), kept);
+
+    makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    settle();
+    EXPECT_EQ(requestsFor("/exit.json"), 2); // both panels bound: nothing more is asked
+}
+
 TEST_F(PanelLoaders, AnExitFeedLongerThanThePanelBindsWhatFitsAndNeverCompletes) {
     serve("/main.json", feedOf({}, {}));
     serve("/exit.json", feedOf({}, {entry('X'), entry('Y'), entry('Z')}));
