@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "core/PlayerSettings.h"
 #include "core/SharedState.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/store/SqliteStore.h"
@@ -39,16 +40,26 @@ std::filesystem::path freshDataDir() {
     return pattern;
 }
 
+// The folder as an absolute path, its ".." kept (a link before one leads elsewhere than the
+// text says); as given when the working folder cannot be told.
+std::filesystem::path absoluteFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder : absolute;
+}
+
 } // namespace
 
 int prepareWorld(eng::World& world, const Options& options, std::string& error) {
     eng::Services& services = world.services();
-    services.dataDir =
-        options.dataDir.value_or(options.autoplayCampaign ? freshDataDir() : eng::defaultDataDir());
+    // Absolute from the start: the pictures stored there are later found by their paths, and a
+    // relative path would be read as one under the assets folder.
+    services.dataDir = absoluteFolder(options.dataDir.value_or(
+        options.autoplayCampaign ? freshDataDir() : eng::defaultDataDir()));
     services.platform = options.platform;
     services.headless = options.headless;
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
-    eng::Log::openFile(services.dataDir / "kolvaran.log");
+    eng::Log::openFile(services.dataDir / eng::data_folder::kLogFile);
     services.urls = std::make_unique<eng::UrlOpener>(/*launch=*/!options.headless);
     game_settings::applyDefaults(services.settings);
     if (options.settingsFile) {

@@ -1,5 +1,6 @@
 #include "app/ProtectedFiles.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/store/SqliteStore.h"
@@ -49,6 +50,15 @@ std::string protectedFileAt(const eng::Services& services, const fs::path& targe
     for (const auto& [file, what] : guarded) {
         if (sameFile(target, file)) {
             return what;
+        }
+    }
+    // The rest of the game's own files, by their names in the data folder (the log's earlier
+    // files, the navigation cache), also before they exist.
+    const fs::path where = resolved(target);
+    if (where.parent_path() == resolved(services.dataDir)) {
+        const std::string_view what = eng::data_folder::ownFileNamed(where.filename().string());
+        if (!what.empty()) {
+            return std::string(what) + " " + where.string();
         }
     }
     return {};

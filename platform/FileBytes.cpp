@@ -46,9 +46,11 @@ bool readFileText(const std::filesystem::path& file, std::string& text, std::str
 bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          std::string& error) {
     static std::atomic<unsigned> serial{0};
+    // Not named after the target, whose name may be as long as the file system allows: at most
+    // 33 bytes, unique by process and write.
     const std::filesystem::path temp =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) +
-                              "-" + std::to_string(serial++) + ".part");
+        file.parent_path() /
+        (".write-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".part");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = "cannot create " + temp.string() + ": " + lastError();

@@ -19,8 +19,9 @@ bool readFileText(const std::filesystem::path& file, std::string& text, std::str
 // Writes bytes into a new hidden file in the target's folder (a rename only replaces
 // atomically within one file system; the file is created afresh, so a link planted under its
 // name is not followed), flushed to the disk, then renamed over the target: a reader, or a
-// later run after a crash, finds the old file or the whole new one, never a part. false with
-// the reason in `error` when it cannot; the target is then as it was.
+// later run after a crash, finds the old file or the whole new one, never a part. The hidden
+// file is ".write-PID-N.part" whatever the target is called, so any name the file system takes
+// can be written. false with the reason in `error` when it cannot; the target is then as it was.
 bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          std::string& error);
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ template <class Record> struct EntryLoad {
     eng::RequestAddress feed;
     // How this loader reports a failed download ("Downloading Failed with error", "ERROR: ").
     const char* failurePrefix = "Downloading Failed with error";
+    // Held by the loader for as long as it runs, however it ends: its owner tells by a weak
+    // reference whether the loader is still at work.
+    std::shared_ptr<const void> running;
 };
 
 // Parses the feed text, then goes through its list one entry at a time: the picture from the

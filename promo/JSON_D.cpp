@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/web/WebClient.h"
 #include "promo/EntryLoader.h"
+#include "promo/FeedLog.h"
 #include "promo/PromoButton.h"
 #include "promo/imageContainer.h"
 
@@ -72,7 +73,7 @@ eng::Task JSON_D::load() {
     co_await request;
     if (request->error().empty()) {
         eng::logInfo("Downloading Success");
-        eng::Log::writeLines(eng::LogLevel::Info, request->text());
+        feed_log::write(request->text());
         JsonContent = request->text();
         startSequence(Processjson(JsonContent));
         imageContainer::jsonDownloaded = true;

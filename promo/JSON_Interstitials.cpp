@@ -5,14 +5,20 @@
 #include "platform/World.h"
 #include "platform/web/WebClient.h"
 #include "promo/EntryLoader.h"
+#include "promo/FeedLog.h"
 #include "promo/PromoButton.h"
 #include "promo/imageContainer.h"
 #include "promo/imageContainerExit.h"
 
 void JSON_Interstitials::awake() {
     if (gameObject().isBeingRemoved()) {
+        // The kept panels are the ones the entry points show; only their loaders may bind.
+        if (JSON_Interstitials* kept = kept_.get(); kept && kept != this) {
+            kept->retryUnboundPanels();
+        }
         return;
     }
+    kept_ = this;
     // Loaders without panels in their scene (a test's) only record the entries.
     if (!interstitialBindingStep && prefabInterstitialButton) {
         interstitialBindingStep = [this](int i, parseAds& r) { bindInterstitialButton(i, r); };
@@ -86,28 +92,39 @@ void JSON_Interstitials::inspect(eng::Inspector& out) const {
     }
 }
 
+void JSON_Interstitials::retryUnboundPanels() {
+    if (!initializedInterstitials && interstitialLoader_.expired()) {
+        startSequence(load());
+    }
+    if (!exitInterstitialinitialized && exitLoader_.expired()) {
+        startSequence(loadExit());
+    }
+}
+
 eng::Task JSON_Interstitials::load() {
     return fetchPanelFeed(initializedInterstitials, url, JsonContent,
-                          &JSON_Interstitials::loadImages);
+                          &JSON_Interstitials::loadImages, interstitialLoader_);
 }
 
 eng::Task JSON_Interstitials::loadExit() {
     return fetchPanelFeed(exitInterstitialinitialized, urlExit, JsonContent2,
-                          &JSON_Interstitials::loadImagesForExit);
+                          &JSON_Interstitials::loadImagesForExit, exitLoader_);
 }
 
-eng::Task
-JSON_Interstitials::fetchPanelFeed(const bool& panelBound, std::string address,
-                                   std::string& content,
-                                   eng::Task (JSON_Interstitials::*entries)(std::string)) {
+eng::Task JSON_Interstitials::fetchPanelFeed(const bool& panelBound, std::string address,
+                                             std::string& content,
+                                             eng::Task (JSON_Interstitials::*entries)(std::string),
+                                             std::weak_ptr<const void>& running) {
     if (panelBound) {
         co_return;
     }
+    const auto fetching = std::make_shared<const int>(0);
+    running = fetching;
     auto request = eng::WebClient::of(world()).get(address, eng::WebContent::Text,
                                                    /*allowFile=*/true);
     co_await request;
     if (request->error().empty()) {
-        eng::Log::writeLines(eng::LogLevel::Info, request->text());
+        feed_log::write(request->text());
         content = request->text();
         startSequence((this->*entries)(content));
     } else {
@@ -123,28 +140,32 @@ eng::Task JSON_Interstitials::loadImages(std::string jsonString) {
             return true;
         };
     }
-    return loadPanelEntries(std::move(jsonString), url, initializedInterstitials, std::move(step),
-                            []() -> PictureList* {
-                                return imageContainer::instance
-                                           ? &imageContainer::instance->interstitials
-                                           : nullptr;
-                            });
+    return loadPanelEntries(
+        std::move(jsonString), url, initializedInterstitials, std::move(step),
+        []() -> PictureList* {
+            return imageContainer::instance ? &imageContainer::instance->interstitials : nullptr;
+        },
+        interstitialLoader_);
 }
 
 eng::Task JSON_Interstitials::loadImagesForExit(std::string jsonString) {
-    return loadPanelEntries(std::move(jsonString), urlExit, exitInterstitialinitialized,
-                            exitBindingStep, []() -> PictureList* {
-                                return imageContainerExit::instance
-                                           ? &imageContainerExit::instance->interstitials
-                                           : nullptr;
-                            });
+    return loadPanelEntries(
+        std::move(jsonString), urlExit, exitInterstitialinitialized, exitBindingStep,
+        []() -> PictureList* {
+            return imageContainerExit::instance ? &imageContainerExit::instance->interstitials
+                                                : nullptr;
+        },
+        exitLoader_);
 }
 
 eng::Task JSON_Interstitials::loadPanelEntries(std::string jsonString, const std::string& feed,
                                                bool& completed,
                                                std::function<bool(int, parseAds&)> bindingStep,
-                                               std::function<PictureList*()> pictures) {
+                                               std::function<PictureList*()> pictures,
+                                               std::weak_ptr<const void>& running) {
     EntryLoad<parseAds> panel;
+    panel.running = std::make_shared<const int>(0);
+    running = panel.running;
     panel.list = "interstitial";
     panel.pictures = std::move(pictures);
     panel.webLogText = "Interstitial Downloading from the web";

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 // its panel has been bound once in the run, and hands the entries to the panels' binding steps.
 // `initializedInterstitials` and `exitInterstitialinitialized` are set when a panel's last
 // entry is bound. Both loaders stop with this component's object.
+// The panels' object is kept for the run and a later copy of it removes itself (the menu
+// opened again); such a copy starts no loaders of its own but has the kept component fetch
+// again each panel feed whose panel is not bound and whose loader has ended (a failed feed or
+// picture), so every new component still brings a fresh try.
 class JSON_Interstitials : public eng::Component, public JSON_InterstitialsShared {
 public:
     // Feed addresses; empty in the scene means the "feedUrl" and "exitFeedUrl" settings.
@@ -47,7 +52,8 @@ public:
 
     // awake: takes the addresses from the settings where the scene set none, then starts
     // load and loadExit, in this order. A copy whose object is already being removed (a
-    // second panel object) starts nothing.
+    // second panel object) starts nothing and has the component that started loaders last
+    // retry instead (retryUnboundPanels).
     void awake() override;
     // update: once the interstitial panel is bound, scrolls its list 0.0005 a frame, back to
     // 0 from 0.99.
@@ -65,17 +71,30 @@ public:
     // false when there is no button i.
     bool bindExitButton(int i, parseAds& record);
 
+    // Starts load and loadExit again, each only when its panel is not bound and no loader of
+    // that panel is at work.
+    void retryUnboundPanels();
+
     eng::Task load();
     eng::Task loadExit();
     eng::Task loadImages(std::string jsonString);
     eng::Task loadImagesForExit(std::string jsonString);
 
 private:
-    // Fetches a panel feed; on success keeps its text in `content` and starts `entries`.
+    // The component whose object is kept for the run: the one that started loaders last.
+    static inline eng::Ref<JSON_Interstitials> kept_;
+
+    // Fetches a panel feed; on success keeps its text in `content` and starts `entries`. The
+    // fetch, and then the entry loader, hold what `running` refers to while they work.
     eng::Task fetchPanelFeed(const bool& panelBound, std::string address, std::string& content,
-                             eng::Task (JSON_Interstitials::*entries)(std::string));
+                             eng::Task (JSON_Interstitials::*entries)(std::string),
+                             std::weak_ptr<const void>& running);
     // The interstitial and the exit loader differ only in these.
     eng::Task loadPanelEntries(std::string jsonString, const std::string& feed, bool& completed,
                                std::function<bool(int, parseAds&)> bindingStep,
-                               std::function<PictureList*()> pictures);
+                               std::function<PictureList*()> pictures,
+                               std::weak_ptr<const void>& running);
+
+    std::weak_ptr<const void> interstitialLoader_;
+    std::weak_ptr<const void> exitLoader_;
 };

@@ -1,7 +1,9 @@
 #include "promo/PictureCache.h"
 
+#include "platform/DataFolder.h"
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
+#include "platform/PrintableText.h"
 
 #include <fstream>
 #include <system_error>
@@ -10,15 +12,22 @@ namespace picture_cache {
 
 namespace {
 
-bool endsWithNoCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) {
+// Characters that change how the text around them is shown: the bidirectional controls (the
+// Arabic letter mark, the left-to-right and right-to-left marks, the embeddings and overrides,
+// the isolates) and the line and paragraph separators, as UTF-8.
+constexpr std::string_view kReorderingCharacters[] = {
+    "\u061C", "\u200E", "\u200F", "\u2028", "\u2029", "\u202A", "\u202B",
+    "\u202C", "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069",
+};
+
+bool showsAsItIs(std::string_view name) {
+    // Valid UTF-8 with no C0, DEL or C1 control; in valid UTF-8 a character's bytes are never
+    // found inside another's, so a plain search finds the reordering ones.
+    if (!eng::isPrintable(name)) {
         return false;
     }
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char c = tail[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != suffix[i]) {
+    for (const std::string_view character : kReorderingCharacters) {
+        if (name.find(character) != std::string_view::npos) {
             return false;
         }
     }
@@ -31,17 +40,8 @@ std::optional<std::string> plainFileName(std::string_view filename) {
     const std::size_t separator = filename.find_last_of("/\\");
     const std::string_view plain =
         separator == std::string_view::npos ? filename : filename.substr(separator + 1);
-    if (plain.empty() || plain == "." || plain == ".." || plain.size() > kMaxNameBytes) {
-        return std::nullopt;
-    }
-    for (const char c : plain) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            return std::nullopt;
-        }
-    }
-    if (!endsWithNoCase(plain, ".jpg") && !endsWithNoCase(plain, ".jpeg") &&
-        !endsWithNoCase(plain, ".png")) {
+    if (plain.empty() || plain.front() == '.' || plain.size() > kMaxNameBytes ||
+        !eng::data_folder::ownFileNamed(plain).empty() || !showsAsItIs(plain)) {
         return std::nullopt;
     }
     return std::string(plain);

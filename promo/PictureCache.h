@@ -16,10 +16,17 @@ namespace picture_cache {
 // The longest plain file name that names a file (what Linux and Android file systems take).
 constexpr std::size_t kMaxNameBytes = 255;
 
-// The plain file name of a feed "filename": the part after its last slash or backslash. It
-// names no file (nullopt) when it is empty, "." or "..", longer than kMaxNameBytes, holds a
-// control character or NUL, or does not end in .jpg, .jpeg or .png: the data folder also holds
-// the progress store, the log and the navigation cache, and no feed may name those.
+// The plain file name of a feed "filename": the part after its last slash or backslash. Any
+// such name is stored, whatever it ends in, except those that name no file (nullopt):
+// - an empty name, and one beginning with a dot ("." and "..", hidden files, the temporary
+//   files that writes go through);
+// - a name of one of the game's own files in the data folder (the progress store and the files
+//   SQLite keeps beside it, the log and its earlier files, the navigation cache), which no feed
+//   may replace;
+// - a name longer than kMaxNameBytes;
+// - a name that is not UTF-8 or holds a control character (C0 with NUL, DEL, C1) or a
+//   character that reorders or breaks the text around it (the bidirectional controls, the line
+//   and paragraph separators), so a listing of the folder shows every name as it is.
 std::optional<std::string> plainFileName(std::string_view filename);
 
 // The data folder joined with the plain file name; nullopt when the name names no file.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace eng {
 namespace {
@@ -88,10 +89,10 @@ std::filesystem::path Navigation::cacheFile(const TriangleMesh& walkable,
     if (cacheDir_.empty()) {
         return {};
     }
-    char name[40];
-    std::snprintf(name, sizeof name, "navmesh-%016llx.bin",
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx.bin",
                   static_cast<unsigned long long>(nav::buildHash(walkable, settings)));
-    return cacheDir_ / name;
+    return cacheDir_ / (std::string(kCacheFilePrefix) + hash);
 }
 
 bool Navigation::build(const TriangleMesh& walkable, const NavSettings& settings) {

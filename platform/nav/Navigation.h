@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class dtCrowd;
@@ -25,6 +26,8 @@ class NavMeshAgent;
 class Navigation : public EngineSystem {
 public:
     static constexpr float kMaxCrowdStep = 0.05f;
+    // Cached meshes are named this prefix, the hash of their geometry and settings, and ".bin".
+    static constexpr std::string_view kCacheFilePrefix = "navmesh-";
 
     // Meshes are cached in `cacheDir` (none when empty), one file per geometry and settings.
     explicit Navigation(std::filesystem::path cacheDir = {});

@@ -70,6 +70,42 @@ TEST_F(MainMenuRun, TheSameMenuFillsOverHttpWhenTheSettingsNameAServer) {
     EXPECT_NE(std::find(paths.begin(), paths.end(), "/pictures/skycourier.png"), paths.end());
 }
 
+TEST_F(MainMenuRun, AnExitFeedThatFailedOnceIsAskedForAgainWhenTheMenuOpensAgain) {
+    std::atomic<int> exitRequests{0};
+    LoopbackServer server([&exitRequests](httplib::Server& s, const std::atomic<bool>&) {
+        s.Get(R"(/(.*))", [&exitRequests](const httplib::Request& q, httplib::Response& a) {
+            if (q.path == "/exit.json" && exitRequests++ == 0) {
+                a.status = 503; // down for a moment
+                return;
+            }
+            std::ifstream in(fs::path(KOLVARAN_SOURCE_DIR) / "assets" / "feed" /
+                                 fs::path(q.path).relative_path(),
+                             std::ios::binary);
+            if (!in || q.path.find("..") != std::string::npos) {
+                a.status = 404;
+                return;
+            }
+            a.set_content(std::string(std::istreambuf_iterator<char>(in), {}),
+                          "application/octet-stream");
+        });
+    });
+    // To the robot screen and back once the first answer has come (headless frames take next
+    // to no real time: some 20000 frames leave a second or more for each visit's downloads).
+    const fs::path script =
+        write("visits.txt", "at 20000 click btn_play\nat 20010 click ChangeScene_0\n");
+    const RunResult r = run("--frames 60000 --script " + script.string() +
+                            " --setting feedUrl=" + server.url("/games.json") +
+                            " --setting exitFeedUrl=" + server.url("/exit.json") +
+                            " --dump-state " + (dir / "out.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json dump = read(dir / "out.json");
+    EXPECT_EQ(dump["scene"]["name"], "main");
+    EXPECT_TRUE(hasLine(dump, "ERROR: HTTP status 503"));
+    EXPECT_EQ(exitRequests, 2);
+    EXPECT_EQ((*object(dump, "LocalInterstitial"))["exitInterstitialinitialized"], true);
+    EXPECT_TRUE(shown(dump, "LocalInterstitial"));
+}
+
 TEST_F(MainMenuRun, MoreGamesAndTheBackKeyShowTheExitPanelWhoseExitQuits) {
     const fs::path script = write("menu.txt", "at 120 click AdIcon2\n"
                                               "at 121 click more_apps\n"

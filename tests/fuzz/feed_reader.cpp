@@ -1,6 +1,8 @@
 // Feeds the promotion feed reader any bytes: parse, every list and member, the cache's file
 // name rule and the resolution of picture addresses, as a loader would go through them.
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "platform/PrintableText.h"
 #include "platform/web/WebAddress.h"
 #include "promo/FeedReader.h"
 #include "promo/PictureCache.h"
@@ -26,7 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto count = reader.count(list, error);
         for (std::size_t i = 0; count && i < *count && i < 64; ++i) {
             if (const auto name = reader.text(list, i, "filename", error)) {
-                picture_cache::cachePath("/data", *name);
+                if (const auto path = picture_cache::cachePath("/data", *name)) {
+                    const std::string plain = path->filename().string();
+                    if (path->parent_path() != "/data" || plain.empty() || plain[0] == '.' ||
+                        !eng::data_folder::ownFileNamed(plain).empty() ||
+                        !eng::isPrintable(plain)) {
+                        __builtin_trap(); // a feed named a file it must not
+                    }
+                }
             }
             if (const auto image = reader.text(list, i, "image", error)) {
                 eng::resolveReference({"http://127.0.0.1:1/feeds/games.json"}, *image);

@@ -16,7 +16,7 @@ TEST_F(StripLoader, DownloadsFeedAndPicturesStoresThemAndBindsEveryEntryInOrder)
     ASSERT_TRUE(runUntil([&] { return strip->initialized; }));
 
     EXPECT_EQ(linesFrom(),
-              (Lines{"Downloading Success", feed, "Downloading from the web",
+              (Lines{"Downloading Success", "feed| " + feed, "Downloading from the web",
                      "Games Linkshttps://store.example/gameA", "Downloading from the web",
                      "Initialized.", "Games Linkshttps://store.example/gameB"}));
     EXPECT_EQ(journal, (Lines{"strip:0:A", "strip:1:B"}));
@@ -43,9 +43,9 @@ TEST_F(StripLoader, AFeedOfSeveralLinesIsLoggedOneLineAtATime) {
     strip->ShowAdIcons();
     ASSERT_TRUE(runUntil([&] { return linesFrom().size() >= 5; }));
     const Lines lines = linesFrom();
-    EXPECT_EQ(
-        Lines(lines.begin(), lines.begin() + 5),
-        (Lines{"Downloading Success", "{", "  \"buttons\": [],", "  \"interstitial\": []", "}"}));
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
+              (Lines{"Downloading Success", "feed| {", "feed|   \"buttons\": [],",
+                     "feed|   \"interstitial\": []", "feed| }"}));
 }
 
 TEST_F(StripLoader, ALaterBuildInTheRunNeedsNoRequestAndBindsAtOnce) {

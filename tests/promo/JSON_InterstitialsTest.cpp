@@ -23,8 +23,8 @@ TEST_F(PanelLoaders, BuildBothPanelsAtCreationWithTheirOwnLogLines) {
 
     // The two loaders interleave; each logs its own feed once and keeps its own order.
     const Lines lines = linesFrom();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), main), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), exit), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "feed| " + main), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "feed| " + exit), 1);
     EXPECT_THAT(journal, ::testing::UnorderedElementsAre("interstitial:0:I", "interstitial:1:J",
                                                          "exit:0:X"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Interstitial Downloading from the web"), 3);
@@ -49,6 +49,36 @@ TEST_F(PanelLoaders, AFailedPanelFeedIsAskedForAgainByTheNextComponentButABoundO
     settle();
     EXPECT_EQ(requestsFor("/none.json"), 2);
     EXPECT_EQ(requestsFor("/exit.json"), 1);
+}
+
+// Each visit to the menu makes the panels' object again, and the copy removes itself: the
+// object kept from the first visit asks again for a feed that failed, and only for that one.
+TEST_F(PanelLoaders, AFailedPanelFeedIsAskedForAgainByTheKeptPanelsWhenTheMenuOpensAgain) {
+    const bool onTheMenu = true;
+    serve("/main.json", feedOf({}, {entry('I')}));
+    JSON_Interstitials* kept =
+        makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    // A visit while both loaders are at work starts no second one.
+    makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    settle();
+    EXPECT_EQ(requestsFor("/main.json"), 1);
+    EXPECT_EQ(requestsFor("/exit.json"), 1);
+    EXPECT_TRUE(JSON_Interstitials::initializedInterstitials);
+    EXPECT_FALSE(JSON_Interstitials::exitInterstitialinitialized); // 404: the server was down
+
+    serve("/exit.json", feedOf({}, {entry('X')}));
+    makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    settle();
+    EXPECT_EQ(requestsFor("/main.json"), 1);
+    EXPECT_EQ(requestsFor("/exit.json"), 2);
+    EXPECT_TRUE(JSON_Interstitials::exitInterstitialinitialized);
+    EXPECT_THAT(journal, ::testing::ElementsAre("interstitial:0:I", "exit:0:X"));
+    EXPECT_EQ(kept->someAdsClass.size(), 2u); // the kept panels were bound, not the copy's
+    EXPECT_EQ(world.findObjectOfType<JSON_Interstitials>(), kept);
+
+    makePanels(server.url("/main.json"), server.url("/exit.json"), 10, onTheMenu);
+    settle();
+    EXPECT_EQ(requestsFor("/exit.json"), 2); // both panels bound: nothing more is asked
 }
 
 TEST_F(PanelLoaders, AnExitFeedLongerThanThePanelBindsWhatFitsAndNeverCompletes) {

@@ -4,6 +4,7 @@
 #include "platform/web/WebClient.h"
 #include "promo/JSON_D.h"
 #include "promo/JSON_Interstitials.h"
+#include "promo/LocalInterstitialCall.h"
 #include "promo/PictureCache.h"
 #include "promo/PictureCodec.h"
 #include "promo/imageContainer.h"
@@ -167,11 +168,16 @@ protected:
         };
         return strip;
     }
-    // The panels' loader; exit entries bind while i < exitButtons.
+    // The panels' loader; exit entries bind while i < exitButtons. `asOnTheMenu` puts it
+    // behind a LocalInterstitialCall, as the menu does: a second such object removes itself.
     JSON_Interstitials* makePanels(const std::string& url, const std::string& urlExit,
-                                   int exitButtons = 10) {
+                                   int exitButtons = 10, bool asOnTheMenu = false) {
         eng::World::BuildScope scope(world);
-        auto* panels = world.createObject("LocalInterstitial")->addComponent<JSON_Interstitials>();
+        eng::GameObject* object = world.createObject("LocalInterstitial");
+        if (asOnTheMenu) {
+            object->addComponent<LocalInterstitialCall>();
+        }
+        auto* panels = object->addComponent<JSON_Interstitials>();
         panels->url = url;
         panels->urlExit = urlExit;
         panels->interstitialBindingStep = [this](int i, parseAds&) {
