@@ -59,7 +59,7 @@ void GunSelection::showBuyObject(const eng::ObjectRef& gun, const eng::ObjectRef
 
 void GunSelection::unlockIfBought(const eng::ObjectRef& gun, const eng::ObjectRef& buy,
                                   std::string_view key) {
-    if (progress::read(world().store(), key) != 1) {
+    if (!progress::bought(world().store(), key)) {
         return;
     }
     if (eng::GameObject* b = buy.get()) {
@@ -92,12 +92,11 @@ void GunSelection::pressOn(eng::GameObject* hit) {
             }
         }
     }
+    // A pointer and a focused key may both press in one frame, before the buy object hides.
     if (hit->name() == "buyGun4") {
-        progress::write(store, progress::Gun4, 1);
-        progress::add(store, progress::CashPref, -kGun4Price);
+        progress::buy(store, progress::Gun4, kGun4Price);
     } else if (hit->name() == "buyGun5") {
-        progress::write(store, progress::Gun5, 1);
-        progress::add(store, progress::CashPref, -kGun5Price);
+        progress::buy(store, progress::Gun5, kGun5Price);
     }
 }
 
