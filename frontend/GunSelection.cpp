@@ -73,6 +73,11 @@ void GunSelection::unlockIfBought(const eng::ObjectRef& gun, const eng::ObjectRe
 }
 
 void GunSelection::pressOn(eng::GameObject* hit) {
+    // This screen takes its presses itself, not through buttons; like a button, it takes none
+    // once it has asked to leave (the back object, the back key): the scene ends with this frame.
+    if (world().sceneChangePending()) {
+        return;
+    }
     if (eng::SoundPlayer* player = audioSource.get()) {
         player->playOnce(bsound);
     }

@@ -221,4 +221,19 @@ TEST_F(GunSelectionTest, APaidGunIsBoughtOnceAndOnlyWhileTheCashCoversIt) {
     }
 }
 
+TEST_F(GunSelectionTest, OnceTheBackObjectIsPressedTheScreenTakesNoFurtherPress) {
+    setPref(progress::CashPref, 100);
+    open();
+    const int before = clicks();
+    screen->pressOn(object("backBtn"));
+    screen->pressOn(object("buyGun4"));
+    screen->pressOn(object("Gun2"));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(pref(progress::Gun4), 0);
+    EXPECT_EQ(pref(progress::CashPref), 100);
+    EXPECT_EQ(pref(progress::TankSelected), 0);
+    frames(1);
+    EXPECT_EQ(world.currentSceneName(), "PlayerSelection");
+}
+
 } // namespace
