@@ -348,6 +348,15 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
             for (const auto& [line, times] : p.logged) {
                 EXPECT_EQ(count(out.log, line), times) << line;
             }
+            // Each later click says why it was not taken: the scene is changing, or the first
+            // press hid or covered its button.
+            if (!p.opens.empty() && p.action.starts_with("click ")) {
+                EXPECT_EQ(std::count_if(out.log.begin(), out.log.end(),
+                                        [](const std::string& l) {
+                                            return l.find(" refused: ") != std::string::npos;
+                                        }),
+                          n - 1);
+            }
             // A press the screen no longer takes makes no sound: it is not a press of it.
             const bool tapped = p.action.starts_with("tap ");
             EXPECT_EQ(out.clicks, p.clicksEveryPress && !tapped ? n : 1);

@@ -314,6 +314,8 @@ TEST_F(UiLayoutTest, OnceAPressAsksForAnotherSceneNoButtonTakesAPressUntilItLoad
     frames(1);
     world.loadScene("second");
     EXPECT_FALSE(otherButton->press());
+    EXPECT_EQ(ui->click(world, "btn_main"),
+              "button \"btn_main\" takes no press: the scene is changing");
     EXPECT_EQ(other, 0);
 }
 
