@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,22 @@ template <class T> bool number(std::string_view text, T& out) {
     return error == std::errc() && ptr == end && !text.empty();
 }
 
+// Reads X and Y; returns the reason it failed (`usage` for a word that is no number), or empty.
+// "nan" and "inf" parse as numbers but point nowhere (a NaN axis passes every range check and
+// would reach the robot's movement), so only finite ones are taken.
+std::string coordinates(std::string_view x, std::string_view y, ScriptAction& a,
+                        const std::string& usage) {
+    for (const auto& [word, out] : {std::pair{x, &a.x}, std::pair{y, &a.y}}) {
+        if (!number(word, *out)) {
+            return usage;
+        }
+        if (!std::isfinite(*out)) {
+            return "'" + std::string(word) + "' is not a finite number";
+        }
+    }
+    return {};
+}
+
 // Parses the words after "at FRAME"; returns the reason it failed, or empty.
 std::string parseAction(const Words& w, ScriptAction& a) {
     using Kind = ScriptAction::Kind;
@@ -64,8 +82,12 @@ std::string parseAction(const Words& w, ScriptAction& a) {
         a.kind = verb == "click" ? Kind::Click : Kind::Tap;
         a.name = std::string(w[3]);
     } else if (verb == "pointer") {
-        if (n != 3 || !number(w[3], a.x) || !number(w[4], a.y)) {
-            return "expected 'pointer X Y down|up|move'";
+        const std::string usage = "expected 'pointer X Y down|up|move'";
+        if (n != 3) {
+            return usage;
+        }
+        if (std::string why = coordinates(w[3], w[4], a, usage); !why.empty()) {
+            return why;
         }
         if (w[5] == "down") {
             a.phase = eng::PointerPhase::Down;
@@ -74,12 +96,16 @@ std::string parseAction(const Words& w, ScriptAction& a) {
         } else if (w[5] == "move") {
             a.phase = eng::PointerPhase::Move;
         } else {
-            return "expected 'pointer X Y down|up|move'";
+            return usage;
         }
         a.kind = Kind::Pointer;
     } else if (verb == "joystick") {
-        if (n != 3 || !number(w[4], a.x) || !number(w[5], a.y)) {
-            return "expected 'joystick NAME X Y'";
+        const std::string usage = "expected 'joystick NAME X Y'";
+        if (n != 3) {
+            return usage;
+        }
+        if (std::string why = coordinates(w[4], w[5], a, usage); !why.empty()) {
+            return why;
         }
         if (a.x < -1.0f || a.x > 1.0f || a.y < -1.0f || a.y > 1.0f) {
             return "joystick axes lie between -1 and 1";

@@ -23,4 +23,17 @@ void raiseTo(eng::KeyValueStore& store, std::string_view key, int value) {
     }
 }
 
+bool bought(const eng::KeyValueStore& store, std::string_view key) {
+    return read(store, key) == 1;
+}
+
+bool buy(eng::KeyValueStore& store, std::string_view key, int price) {
+    if (bought(store, key) || read(store, CashPref) < price) {
+        return false;
+    }
+    write(store, key, 1);
+    add(store, CashPref, -price);
+    return true;
+}
+
 } // namespace progress

@@ -28,4 +28,13 @@ void add(eng::KeyValueStore& store, std::string_view key, int amount);
 // Writes value only when the stored one is smaller (unlocks only ever raise).
 void raiseTo(eng::KeyValueStore& store, std::string_view key, int value);
 
+// A bought flag ("Player2Buy", "Gun4", ...) reads as bought exactly when it holds 1; any other
+// value, whoever wrote it, reads as not bought.
+bool bought(const eng::KeyValueStore& store, std::string_view key);
+// A purchase at the moment of the tap: when the item does not read as bought and the cash covers
+// the price, writes its flag 1 and takes the price from "CashPref". Otherwise nothing changes,
+// so a second tap in the same frame (before the screen has hidden its buy button) neither buys
+// again nor takes the cash below what the first tap left. True when it bought.
+bool buy(eng::KeyValueStore& store, std::string_view key, int price);
+
 } // namespace progress

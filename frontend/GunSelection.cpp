@@ -60,7 +60,7 @@ void GunSelection::showBuyObject(const eng::ObjectRef& gun, const eng::ObjectRef
 
 void GunSelection::unlockIfBought(const eng::ObjectRef& gun, const eng::ObjectRef& buy,
                                   std::string_view key) {
-    if (progress::read(world().store(), key) != 1) {
+    if (!progress::bought(world().store(), key)) {
         return;
     }
     if (eng::GameObject* b = buy.get()) {
@@ -74,6 +74,11 @@ void GunSelection::unlockIfBought(const eng::ObjectRef& gun, const eng::ObjectRe
 }
 
 void GunSelection::pressOn(eng::GameObject* hit) {
+    // This screen takes its presses itself, not through buttons; like a button, it takes none
+    // once it has asked to leave (the back object, the back key): the scene ends with this frame.
+    if (world().sceneChangePending()) {
+        return;
+    }
     if (eng::SoundPlayer* player = audioSource.get()) {
         player->playOnce(bsound);
     }
@@ -93,12 +98,11 @@ void GunSelection::pressOn(eng::GameObject* hit) {
             }
         }
     }
+    // A pointer and a focused key may both press in one frame, before the buy object hides.
     if (hit->name() == "buyGun4") {
-        progress::write(store, progress::Gun4, 1);
-        progress::add(store, progress::CashPref, -kGun4Price);
+        progress::buy(store, progress::Gun4, kGun4Price);
     } else if (hit->name() == "buyGun5") {
-        progress::write(store, progress::Gun5, 1);
-        progress::add(store, progress::CashPref, -kGun5Price);
+        progress::buy(store, progress::Gun5, kGun5Price);
     }
 }
 

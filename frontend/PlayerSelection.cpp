@@ -59,12 +59,13 @@ void PlayerSelection::showBuyState() {
         return;
     }
     const Terms& terms = kTerms[SelectCount - 1];
-    const int bought = progress::read(world().store(), terms.key);
-    if (bought == 1) {
+    // Only 1 is bought: a flag of 2 or -1 (another program's write) must not leave the select
+    // button of the robot before on show, which would hand this one over for nothing.
+    if (progress::bought(world().store(), terms.key)) {
         setShown(BuyBtn, false);
         setShown(SelectBtn, true);
         setText(buyText, "Bought");
-    } else if (bought == 0) {
+    } else {
         const bool affordable = progress::read(world().store(), progress::CashPref) >= terms.price;
         setShown(BuyBtn, affordable);
         setShown(SelectBtn, false);
@@ -88,9 +89,9 @@ void PlayerSelection::BuyButton() {
     if (SelectCount == 0) {
         progress::write(store, progress::Player1Buy, 1);
     } else if (SelectCount == 1 || SelectCount == 2) {
+        // The button hides only in the next frame, so it may be pressed again in this one.
         const Terms& terms = kTerms[SelectCount - 1];
-        progress::write(store, terms.key, 1);
-        progress::add(store, progress::CashPref, -terms.price);
+        progress::buy(store, terms.key, terms.price);
     }
 }
 

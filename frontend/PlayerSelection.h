@@ -45,6 +45,8 @@ public:
 
     // "left" or "right" (exactly); the next frame brings the index back into range.
     void SelectionBtn(std::string_view direction);
+    // Buys the robot on show; a robot that reads as bought, or whose price the cash no longer
+    // covers, is not bought again (a second tap in the frame of the first).
     void BuyButton();
     void ActivateObject(eng::GameObject* object);
     void DeactivateObject(eng::GameObject* object);

@@ -55,6 +55,7 @@ float GameSetup::timeLimitAfter(int levelCompleted, float sceneValue) {
 void GameSetup::awake() {
     checkWiring();
     const int level = LevelSelectionShared::LevelSelect;
+    playedLevel_ = level;
     for (std::size_t i = 0; i < PlayerSpawnPoints.size(); ++i) {
         eng::GameObject* spawn = PlayerSpawnPoints[i].get();
         if (!matchesLevel(level, static_cast<int>(i)) || !spawn) {
@@ -298,8 +299,7 @@ void GameSetup::btn_main() {
 void GameSetup::btn_next() {
     world().time().timeScale = 1.0f;
     playSound("button");
-    LevelSelectionShared::LevelSelect =
-        saturate(std::int64_t{LevelSelectionShared::LevelSelect} + 1);
+    LevelSelectionShared::LevelSelect = saturate(std::int64_t{playedLevel_} + 1);
     world().loadScene(campaign::scene::kLevel);
 }
 

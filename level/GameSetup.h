@@ -65,6 +65,8 @@ public:
     void Resume();
     void HowToPlay();
     void btn_main();
+    // The level this controller set up plus one, however often it is pressed: two presses in
+    // the frame of the first must not skip a level.
     void btn_next();
     void btn_restart();
     void ChangeScene(int sceneNo);
@@ -95,4 +97,6 @@ private:
 
     // Whether the clock ran when a pause stopped it; empty while not paused.
     std::optional<bool> clockBeforePause_;
+    // `LevelSelect` as set-up found it: the level played here, and the one won when it is won.
+    int playedLevel_ = 0;
 };

@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -40,6 +42,9 @@ struct Attempt {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     MemoryStore values;
+    // Stored values beyond 32 bits, brought to the nearest limit as they were read.
+    int clamped = 0;
+    std::string firstClamped; // `"key" value`, for the log line
 
     void fail(Verdict v, std::string why) {
         verdict = v;
@@ -74,6 +79,41 @@ std::string text(sqlite3_stmt* stmt, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
              : std::string();
+}
+
+// The column holds 64-bit integers, and another program may have stored any of them: a value
+// beyond 32 bits reads as the nearest 32-bit limit, never as its low 32 bits (which would turn
+// a debt of 2147483649 into a fortune and 4294967297 into "bought").
+int clampedInt(sqlite3_stmt* stmt, int column, bool& clamped) {
+    const std::int64_t value = sqlite3_column_int64(stmt, column);
+    constexpr std::int64_t lowest = std::numeric_limits<int>::min();
+    constexpr std::int64_t highest = std::numeric_limits<int>::max();
+    clamped = value < lowest || value > highest;
+    return static_cast<int>(value < lowest ? lowest : value > highest ? highest : value);
+}
+
+// A key as a log line shows it. Any bytes may be a key, but the line stays one short line of
+// valid text (the state dump writes the log as JSON): other than printable ASCII shows as '?'.
+std::string shownKey(std::string_view key) {
+    constexpr std::size_t kMax = 60;
+    std::string shown;
+    for (const char c : key.substr(0, kMax)) {
+        shown += c >= 0x20 && c < 0x7f ? c : '?';
+    }
+    return key.size() > kMax ? shown + "..." : shown;
+}
+
+// Every stored value into the attempt's copy.
+int loadValues(Attempt& a) {
+    return query(a.db, "SELECT key, value FROM progress", [&](sqlite3_stmt* s) {
+        bool clamped = false;
+        const std::string key = text(s, 0);
+        a.values.setInt(key, clampedInt(s, 1, clamped));
+        if (clamped && a.clamped++ == 0) {
+            a.firstClamped =
+                "\"" + shownKey(key) + "\" " + std::to_string(sqlite3_column_int64(s, 1));
+        }
+    });
 }
 
 // Fails the attempt for a result code that is not OK; true when it did.
@@ -174,9 +214,7 @@ Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
     if (failed(a, sqlite3_exec(a.db, pragma, nullptr, nullptr, nullptr))) {
         return a;
     }
-    int rc = query(a.db, "SELECT key, value FROM progress",
-                   [&](sqlite3_stmt* s) { a.values.setInt(text(s, 0), sqlite3_column_int(s, 1)); });
-    if (failed(a, rc)) {
+    if (failed(a, loadValues(a))) {
         return a;
     }
     failed(a, sqlite3_prepare_v3(a.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr));
@@ -235,9 +273,7 @@ Attempt attemptReadOnly(const fs::path& file) {
             return a;
         }
         if (hasTable) {
-            failed(a, query(a.db, "SELECT key, value FROM progress", [&](sqlite3_stmt* s) {
-                       a.values.setInt(text(s, 0), sqlite3_column_int(s, 1));
-                   }));
+            failed(a, loadValues(a));
         }
         return a;
     }
@@ -251,17 +287,6 @@ std::string utcStamp() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &utc);
     return buffer;
-}
-
-// A key as a log line shows it. Any bytes may be a key, but the line stays one short line of
-// valid text (the state dump writes the log as JSON): other than printable ASCII shows as '?'.
-std::string shownKey(std::string_view key) {
-    constexpr std::size_t kMax = 60;
-    std::string shown;
-    for (const char c : key.substr(0, kMax)) {
-        shown += c >= 0x20 && c < 0x7f ? c : '?';
-    }
-    return key.size() > kMax ? shown + "..." : shown;
 }
 
 fs::path sibling(const fs::path& file, const std::string& suffix) {
@@ -323,6 +348,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
             *error = a.reason;
         }
         return nullptr;
+    }
+    if (a.clamped > 0) {
+        logWarning("progress store: " + std::to_string(a.clamped) +
+                   (a.clamped == 1 ? " value lies" : " values lie") + " beyond a 32-bit integer (" +
+                   a.firstClamped + (a.clamped == 1 ? "" : ", ...") +
+                   "); each reads as the nearest limit, -2147483648 or 2147483647");
     }
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, a.db, a.upsert));
     store->cache_ = std::move(a.values);

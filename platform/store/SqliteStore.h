@@ -31,8 +31,9 @@ public:
     // store (garbage, truncated, someone else's tables) is moved aside to
     // "<file>.corrupt-<UTC time>" with one log line, and a fresh database takes its place.
     // A store that can be read but not written (a read-only file or folder) is read, with one
-    // log line: its values play, and writes last only this run. Returns null, with the reason in
-    // `error`, when no database can be opened there at all.
+    // log line: its values play, and writes last only this run. A stored value beyond 32 bits
+    // (another program's write) reads as the nearest 32-bit limit, with one log line for all of
+    // them. Returns null, with the reason in `error`, when no database can be opened there at all.
     static std::unique_ptr<SqliteStore>
     open(const std::filesystem::path& file, Sync sync = Sync::Normal, std::string* error = nullptr);
     ~SqliteStore() override;

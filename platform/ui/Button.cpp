@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace eng {
 namespace {
@@ -17,6 +18,11 @@ void runAll(const std::vector<std::function<void()>>& list) {
 
 bool Button::press() {
     if (!pressable()) {
+        return false;
+    }
+    // The screen has asked to leave and ends with this frame: a second finger or a double tap
+    // on a slow phone must not act on it again (a level skipped, a reward taken twice).
+    if (world().sceneChangePending()) {
         return false;
     }
     runAll(onClick);

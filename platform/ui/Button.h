@@ -9,7 +9,9 @@ namespace eng {
 
 // Makes the rectangle of its object (a UiElement on the same object) pressable by mouse or
 // touch. A press runs the actions in order; a button that is not interactable, not enabled or
-// not shown does nothing.
+// not shown does nothing, and so does every button once a scene change has been asked for in
+// this frame (the change takes effect at its end): the first press that leaves a screen is the
+// last one it takes.
 //
 // A press is a pointer that goes down on the button and comes up over the same button; a
 // pointer that slides off before it is released presses nothing. `onPointerDown` and
@@ -29,7 +31,8 @@ public:
         onClick.push_back(std::move(action));
         return *this;
     }
-    // Runs the actions if the button can be pressed now; true when it ran them.
+    // Runs the actions if the button can be pressed now and no scene change is pending; true
+    // when it ran them.
     bool press();
     // Whether it can be pressed now: interactable, enabled and shown.
     bool pressable() const { return interactable && isActiveAndEnabled(); }

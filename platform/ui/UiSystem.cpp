@@ -426,6 +426,9 @@ std::string UiSystem::click(World& world, std::string_view objectName) {
         return "button " + inQuotes(objectName) + " is covered by " +
                inQuotes(hit ? hit->element->gameObject().name() : std::string("nothing"));
     }
+    if (world.sceneChangePending()) {
+        return "button " + inQuotes(objectName) + " takes no press: the scene is changing";
+    }
     b->setHeld(true);
     b->setHeld(false);
     b->press();

@@ -85,6 +85,28 @@ TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
     }
 }
 
+// "nan" and "inf" read as numbers; a NaN axis would pass the range check and reach the robot.
+TEST_F(HeadlessRun, ScriptNumbersThatAreNotFiniteAreRefusedWithExitCodeTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"joystick LeftJoyStick nan 0", "'nan' is not a finite number"},
+        {"joystick LeftJoyStick 0 -nan", "'-nan' is not a finite number"},
+        {"joystick LeftJoyStick NaN(7) 0", "'NaN(7)' is not a finite number"},
+        {"joystick LeftJoyStick inf 0", "'inf' is not a finite number"},
+        {"joystick LeftJoyStick 0 -Infinity", "'-Infinity' is not a finite number"},
+        {"pointer nan 360 down", "'nan' is not a finite number"},
+        {"pointer 640 inf up", "'inf' is not a finite number"},
+        {"pointer 1e999 360 move", "expected 'pointer X Y down|up|move'"},
+    };
+    for (const auto& [action, reason] : cases) {
+        const fs::path script = write("axes.txt", std::string("at 3 ") + action + "\n");
+        const RunResult r = run("--frames 5 --script " + script.string());
+        EXPECT_EQ(r.exitCode, 2) << action << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("script line 1: ") + reason), std::string::npos)
+            << action << "\n"
+            << r.output;
+    }
+}
+
 TEST_F(HeadlessRun, NumbersAtTheThirtyTwoBitLimitsAreTakenAndSumsWithThemStopThere) {
     const fs::path script = write("level.txt", "at 1 click OnBtnLevel_Level5\nat 3 quit\n");
     const RunResult r = run("--scene LevelSelection --set MissionSelect=2147483647 --pref "

@@ -190,4 +190,50 @@ TEST_F(GunSelectionTest, BackKeyLeavesForTheMenuOnAndroidOnly) {
     EXPECT_EQ(world.currentSceneName(), "main");
 }
 
+// A pointer and a focused key can both press in one frame, before the buy object hides.
+TEST_F(GunSelectionTest, APaidGunIsBoughtOnceAndOnlyWhileTheCashCoversIt) {
+    struct Case {
+        const char* buy;
+        std::string_view key;
+        int cash, flag;
+        int cashAfter, flagAfter;
+    };
+    const Case cases[] = {
+        {"buyGun4", progress::Gun4, 100, 0, 0, 1},   // exactly the price, twice
+        {"buyGun5", progress::Gun5, 700, 0, 400, 1}, // enough for two
+        {"buyGun4", progress::Gun4, 500, 1, 500, 1}, // bought already
+        {"buyGun5", progress::Gun5, 299, 0, 299, 0}, // one short
+        {"buyGun4", progress::Gun4, 100, -3, 0, 1},  // an odd flag is not bought
+        {"buyGun5", progress::Gun5, 300, 2, 0, 1},   //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buy) + " cash " + std::to_string(c.cash));
+        setPref(progress::CashPref, c.cash);
+        setPref(c.key, c.flag);
+        open();
+        screen->pressOn(object(c.buy));
+        screen->pressOn(object(c.buy));
+        EXPECT_EQ(pref(progress::CashPref), c.cashAfter);
+        EXPECT_EQ(pref(c.key), c.flagAfter);
+        frames(1);
+        EXPECT_EQ(pickableNow(c.key == progress::Gun4 ? "Gun4" : "Gun5"), c.flagAfter == 1);
+        setPref(c.key, 0);
+    }
+}
+
+TEST_F(GunSelectionTest, OnceTheBackObjectIsPressedTheScreenTakesNoFurtherPress) {
+    setPref(progress::CashPref, 100);
+    open();
+    const int before = clicks();
+    screen->pressOn(object("backBtn"));
+    screen->pressOn(object("buyGun4"));
+    screen->pressOn(object("Gun2"));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(pref(progress::Gun4), 0);
+    EXPECT_EQ(pref(progress::CashPref), 100);
+    EXPECT_EQ(pref(progress::TankSelected), 0);
+    frames(1);
+    EXPECT_EQ(world.currentSceneName(), "PlayerSelection");
+}
+
 } // namespace

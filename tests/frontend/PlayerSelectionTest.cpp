@@ -163,16 +163,61 @@ TEST_F(PlayerSelectionTest, OpeningAlwaysStartsAtTheFreeRobot) {
     EXPECT_TRUE(active("Players1"));
 }
 
-TEST_F(PlayerSelectionTest, OddStoredPurchaseLeavesTheButtonsAlone) {
-    setPref(progress::CashPref, 1000);
-    open();
-    browseTo(1);
-    ASSERT_TRUE(active("BuyButton"));
-    setPref(progress::Player2Buy, 7);
-    setPref(progress::CashPref, 0);
-    frames(1);
-    EXPECT_TRUE(active("BuyButton"));
-    EXPECT_EQ(label(), "200 ");
+// Only 1 is bought. Any other flag (another program's write) is not: otherwise the select button
+// of the free robot, shown before browsing on, stays up and hands the robot over for nothing.
+TEST_F(PlayerSelectionTest, AFlagOtherThanOneReadsAsNotBought) {
+    for (const int flag : {-1, 2, 5, 7, INT_MIN, INT_MAX}) {
+        for (const int robot : {1, 2}) {
+            SCOPED_TRACE("robot " + std::to_string(robot) + " flag " + std::to_string(flag));
+            const PlayerSelection::Terms& terms = PlayerSelection::kTerms[robot - 1];
+            setPref(terms.key, flag);
+            setPref(progress::CashPref, terms.price - 1);
+            open();
+            ASSERT_TRUE(active("ChangeScene_2")) << "the free robot is selectable";
+            browseTo(robot);
+            EXPECT_FALSE(active("ChangeScene_2"));
+            EXPECT_FALSE(active("BuyButton"));
+            EXPECT_EQ(label(), terms.unaffordable);
+
+            setPref(progress::CashPref, terms.price);
+            frames(1);
+            EXPECT_TRUE(active("BuyButton"));
+            EXPECT_FALSE(active("ChangeScene_2"));
+            EXPECT_EQ(label(), terms.affordable);
+            screen->BuyButton();
+            EXPECT_EQ(pref(terms.key), 1);
+            EXPECT_EQ(pref(progress::CashPref), 0);
+            setPref(terms.key, 0);
+        }
+    }
+}
+
+// The buy button hides only in the next frame, so a second tap can come first.
+TEST_F(PlayerSelectionTest, ABuyDoesNothingOnceBoughtOrWhenTheCashNoLongerCoversIt) {
+    struct Case {
+        int robot, cash, flag;
+        int cashAfter, flagAfter;
+    };
+    const Case cases[] = {
+        {1, 200, 1, 200, 1},   // bought already: nothing taken
+        {2, 9999, 1, 9999, 1}, //
+        {1, 199, 0, 199, 0},   // one short of the price
+        {2, 0, 0, 0, 0},       //
+        {2, -50, 3, -50, 3},   // in debt, with an odd flag: neither bought nor changed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("robot " + std::to_string(c.robot) + " cash " + std::to_string(c.cash));
+        const std::string_view key = PlayerSelection::kTerms[c.robot - 1].key;
+        setPref(key, c.flag);
+        setPref(progress::CashPref, c.cash);
+        open();
+        browseTo(c.robot);
+        const int before = clicks();
+        screen->BuyButton();
+        EXPECT_EQ(pref(progress::CashPref), c.cashAfter);
+        EXPECT_EQ(pref(key), c.flagAfter);
+        EXPECT_EQ(clicks(), before + 1) << "the press still clicks";
+    }
 }
 
 TEST_F(PlayerSelectionTest, SceneButtonClicksThenLoadsTheIndex) {

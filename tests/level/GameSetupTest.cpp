@@ -281,6 +281,28 @@ TEST_F(LevelTest, LeavingButtonsAndTheTimeScale) {
     EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
+// Two fingers on the next button: the level after the one won, never the one after that.
+TEST_F(LevelTest, NextGoesToTheLevelWonPlusOneHoweverOftenItIsPressed) {
+    for (const int level : {1, 5, 19, 20}) {
+        for (const int presses : {1, 2, 3}) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + std::to_string(presses) +
+                         " presses");
+            MissionSelectionShared::MissionSelect = (level - 1) / 5 + 1;
+            openLevel(level);
+            GameSetupShared::isLevelFinish = true;
+            frames(1);
+            ASSERT_TRUE(shown("successDialogue"));
+            for (int i = 0; i < presses; ++i) {
+                setup->btn_next();
+            }
+            EXPECT_EQ(LevelSelectionShared::LevelSelect, level + 1);
+            frames(1);
+            EXPECT_EQ(world.currentSceneName(), "levels");
+            EXPECT_EQ(LevelSelectionShared::LevelSelect, level + 1);
+        }
+    }
+}
+
 TEST_F(LevelTest, OtherControls) {
     openLevel(1);
     world.store().setInt("CashPref", 10);

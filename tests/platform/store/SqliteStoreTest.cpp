@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -345,6 +348,58 @@ TEST_F(SqliteStoreTest, ReadOnlyStoreIsPlayedFromWithWritesKeptInMemory) {
         auto writable = SqliteStore::open(file);
         EXPECT_FALSE(writable->readOnly());
         EXPECT_EQ(writable->getInt("CashPref"), 350) << "the file was not touched";
+    }
+}
+
+// The table holds 64-bit integers, so another program (or an older build) can leave any of them:
+// each reads as the nearest 32-bit limit, never as its low 32 bits.
+TEST_F(SqliteStoreTest, ValuesBeyondThirtyTwoBitsReadAsTheNearestLimit) {
+    const struct {
+        const char* key;
+        std::int64_t stored;
+        int read;
+    } cases[] = {
+        {"CashPref", -2147483649LL, INT_MIN}, // its low 32 bits are 2147483647
+        {"Gun4", 4294967297LL, INT_MAX},      // its low 32 bits are 1: "bought"
+        {"Gun5", 4294967296LL, INT_MAX},      // and 0 here
+        {"LevelOpen", 2147483648LL, INT_MAX},     {"MissionOpen", -4294967295LL, INT_MIN},
+        {"Player2Buy", INT64_MAX, INT_MAX},       {"Player3Buy", INT64_MIN, INT_MIN},
+        {"TankSelected", 2147483647LL, INT_MAX}, // the limits themselves are kept as they are
+        {"InitialState", -2147483648LL, INT_MIN},
+    };
+    SqliteStore::open(file)->setInt("Player1Buy", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    for (const auto& c : cases) {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO progress(key, value) VALUES(?1, ?2)", -1, &insert,
+                           nullptr);
+        sqlite3_bind_text(insert, 1, c.key, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 2, c.stored);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << c.key;
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        eng::Log::clearLines();
+        std::optional<WithoutWriting> withoutWriting;
+        if (readOnly) {
+            withoutWriting.emplace(dir, false);
+        }
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->readOnly(), readOnly);
+        for (const auto& c : cases) {
+            EXPECT_EQ(store->getInt(c.key), c.read) << c.key << " " << c.stored;
+        }
+        EXPECT_EQ(store->getInt("Player1Buy"), 1);
+        const auto lines = logLines("beyond a 32-bit integer");
+        ASSERT_EQ(lines.size(), 1u) << "one line for all of them";
+        EXPECT_NE(lines[0].find("7 values lie beyond a 32-bit integer"), std::string::npos)
+            << lines[0];
+        EXPECT_TRUE(movedAside().empty()) << "the store is ours, only its values are odd";
     }
 }
 

@@ -269,6 +269,56 @@ TEST_F(UiLayoutTest, PressesInOneFrameSeeWhatEarlierPressesShowed) {
     EXPECT_EQ(confirmed, 1);
 }
 
+// A scene change takes effect at the end of the frame; a second finger in that frame must not act
+// on the screen that is going (skip a level, pay twice).
+TEST_F(UiLayoutTest, OnceAPressAsksForAnotherSceneNoButtonTakesAPressUntilItLoads) {
+    int next = 0, other = 0, inNewScene = 0;
+    eng::Button* nextButton = nullptr;
+    eng::Button* otherButton = nullptr;
+    world.setSceneTable(
+        {{"first",
+          [&](eng::World& w) {
+              eng::GameObject* c = ui::createCanvas(w, "Canvas");
+              nextButton = ui::createButton(w, c, "btn_next", "", {0.3f, 0.5f}, {0, 0});
+              nextButton->then([&] {
+                  ++next;
+                  w.loadScene("second");
+              });
+              otherButton = ui::createButton(w, c, "btn_main", "", {0.7f, 0.5f}, {0, 0});
+              otherButton->then([&] { ++other; });
+          }},
+         {"second", [&](eng::World& w) {
+              eng::GameObject* c = ui::createCanvas(w, "Canvas");
+              ui::createButton(w, c, "btn_next", "", {0.3f, 0.5f}, {0, 0})->then([&] {
+                  ++inNewScene;
+              });
+          }}});
+    world.loadSceneNow(0);
+    frames(1);
+    const eng::Vec2 nextAt = centreOf(*nextButton->gameObject().getComponent<eng::UiElement>());
+    const eng::Vec2 otherAt = centreOf(*otherButton->gameObject().getComponent<eng::UiElement>());
+
+    for (const eng::Vec2 at : {nextAt, nextAt, otherAt, nextAt}) {
+        pointer(at, eng::PointerPhase::Down);
+        pointer(at, eng::PointerPhase::Up);
+    }
+    frames(1);
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(world.currentSceneName(), "second");
+    press(nextAt);
+    EXPECT_EQ(inNewScene, 1) << "the new scene takes presses again";
+
+    // Pressed directly too (a key bound to a button, the keyboard's focus).
+    world.loadSceneNow(0);
+    frames(1);
+    world.loadScene("second");
+    EXPECT_FALSE(otherButton->press());
+    EXPECT_EQ(ui->click(world, "btn_main"),
+              "button \"btn_main\" takes no press: the scene is changing");
+    EXPECT_EQ(other, 0);
+}
+
 TEST_F(UiLayoutTest, ClickScriptPressesAShownButtonOrSaysWhyNot) {
     int played = 0, covered = 0;
     build([&] {
