@@ -10,13 +10,15 @@
 namespace eng {
 
 void World::runFrame(double realDelta) {
+    // The clock first: what this frame's events start (a button's delayed call or sequence)
+    // counts from this frame's time, as what its updates start does.
+    const int steps = clock_.beginFrame(time_, realDelta);
     // The walks over the services go by index: one made on first use (PhysicsWorld::of) may join
     // from inside another's hook.
     input_.beginFrame();
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->beginFrame(*this);
     }
-    const int steps = clock_.beginFrame(time_, realDelta);
     flushCreation();
     runStarts();
 
