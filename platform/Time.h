@@ -23,6 +23,16 @@ struct Time {
     float fixedInterpolation = 0.0f;
 };
 
+// Whether a moment `due` has come at game or real time `now`: a wait or a delayed call ends on
+// the first frame whose time has reached its end. The slack absorbs rounding, far below any
+// frame step: delays are often given in float (0.1f lies 1.5e-9 above a tenth, 0.4f 6e-9
+// above), and the clocks add up double frame steps. Without it a wait of 0.1 s at 60 frames a
+// second would end on the seventh frame instead of the sixth.
+inline constexpr double kTimeReachedSlack = 1e-6;
+inline bool timeReached(double now, double due) {
+    return now + kTimeReachedSlack >= due;
+}
+
 // Advances a Time by one frame and tells how many fixed steps that frame owes.
 class FrameClock {
 public:

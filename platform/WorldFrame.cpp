@@ -2,6 +2,7 @@
 #include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/ProcessMemory.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -9,13 +10,15 @@
 namespace eng {
 
 void World::runFrame(double realDelta) {
+    // The clock first: what this frame's events start (a button's delayed call or sequence)
+    // counts from this frame's time, as what its updates start does.
+    const int steps = clock_.beginFrame(time_, realDelta);
     // The walks over the services go by index: one made on first use (PhysicsWorld::of) may join
     // from inside another's hook.
     input_.beginFrame();
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->beginFrame(*this);
     }
-    const int steps = clock_.beginFrame(time_, realDelta);
     flushCreation();
     runStarts();
 
@@ -103,7 +106,7 @@ bool World::hasTimer(const Component& owner, std::string_view name) const {
 void World::runTimers() {
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (timers_[i].done || timers_[i].due > time_.time) {
+        if (timers_[i].done || !timeReached(time_.time, timers_[i].due)) {
             continue;
         }
         auto* owner = static_cast<Component*>(handles::lookup(timers_[i].owner));
@@ -123,12 +126,12 @@ void World::runTimers() {
             }
             fn();
             flushCreation();
-        } while (!timers_[i].done && timers_[i].due <= time_.time);
+        } while (!timers_[i].done && timeReached(time_.time, timers_[i].due));
     }
     std::erase_if(timers_, [](const Timer& t) { return t.done; });
 
     for (DelayedRemoval& r : delayedRemovals_) {
-        if (r.due <= time_.time) {
+        if (timeReached(time_.time, r.due)) {
             destroy(r.object.get());
             r.object.reset();
         }
@@ -166,9 +169,9 @@ bool ready(const WaitCondition& w, const Time& t) {
     case WaitCondition::Kind::Frame:
         return t.frameCount > w.afterFrame;
     case WaitCondition::Kind::GameTime:
-        return t.time + 1e-9 >= w.until;
+        return timeReached(t.time, w.until);
     case WaitCondition::Kind::RealTime:
-        return t.unscaledTime + 1e-9 >= w.until;
+        return timeReached(t.unscaledTime, w.until);
     case WaitCondition::Kind::Until:
         return t.frameCount > w.afterFrame && w.done && w.done();
     }

@@ -76,8 +76,9 @@ TEST(HeadlessUiTest, ScriptedClicksPointersTapsAndJoysticksReachTheUserInterface
     EXPECT_EQ(runHeadless(world, options, script), 0);
 
     EXPECT_EQ(counts.play, 2);
-    // Pointer events of a frame are delivered before that frame's callbacks.
-    EXPECT_EQ(counts.playFrames, (std::vector<long>{1, 3}));
+    // Pointer events of a frame are delivered in that frame, which has its clock already: the
+    // world counts frames from 1 where the script counts from 0, so script frames 1 and 3.
+    EXPECT_EQ(counts.playFrames, (std::vector<long>{2, 4}));
     EXPECT_EQ(counts.pause, 0);
     EXPECT_EQ(counts.taps, 1);
     EXPECT_EQ(counts.moved, 3); // frames 7, 8 and 9

@@ -1,6 +1,7 @@
 #include "frontend/TextTyping.h"
 
 #include "tests/frontend/FrontendFixture.h"
+#include "tests/platform/FrameSteps.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
     TextTypingTest() { tone("typing", 0.02); }
 
     void open(const std::string& sceneName, const std::string& sceneText = "",
-              const std::string& labelText = "") {
+              const std::string& labelText = "", double firstFrame = kFrame) {
         scenes({{sceneName, [=, this](eng::World& w) {
                      eng::GameObject* o = w.createObject("TextTyping");
                      typing = o->addComponent<TextTyping>();
@@ -25,7 +26,7 @@ protected:
                      typing->StoryBoard->text = labelText;
                  }}});
         world.loadSceneNow(0);
-        frames(1, kFrame);
+        frames(1, firstFrame);
     }
     int typed() const { return sound->playCount("typing"); }
     bool shown() const { return world.find("TextTyping") != nullptr; }
@@ -76,6 +77,32 @@ TEST_F(TextTypingTest, SceneNineTypesItsLineOneUnitPerTenthWithAClickEach) {
     EXPECT_GE(hideFrames, 100);
     EXPECT_LE(hideFrames, 102);
     EXPECT_EQ(typed(), 29);
+}
+
+TEST_F(TextTypingTest, TypesOnTheFrameEachTenthOfASecondIsReachedAtEveryFrameStep) {
+    // Scene 9's 28 units: a click every tenth from the start, the 29th finds the text complete,
+    // and the delayed hide started on the next frame ends one second after that.
+    for (const FrameStep step : kFrameSteps) {
+        SCOPED_TRACE(step.dt);
+        const int clicksBefore = typed();
+        open("brief9", "", "", step.dt);
+        const int n = step.framesPerTenth;
+        std::vector<int> clickFrames;
+        int frame = 0;
+        while (shown() && frame < 60 * n) {
+            frames(1, step.dt);
+            ++frame;
+            if (typed() - clicksBefore > static_cast<int>(clickFrames.size())) {
+                clickFrames.push_back(frame);
+            }
+        }
+        ASSERT_EQ(clickFrames.size(), 29u);
+        for (std::size_t k = 0; k < clickFrames.size(); ++k) {
+            EXPECT_EQ(clickFrames[k], static_cast<int>(k + 1) * n) << "click " << k + 1;
+        }
+        EXPECT_EQ(board(), "Mr. RB's brother is arrested");
+        EXPECT_EQ(frame, 29 * n + 1 + 10 * n) << "the frame it hid on";
+    }
 }
 
 TEST_F(TextTypingTest, WholeBriefingTakesLengthPlusOneStepsThenOneSecond) {

@@ -1,4 +1,5 @@
 #include "tests/platform/CheckRecorder.h"
+#include "tests/platform/FrameSteps.h"
 #include "tests/platform/WorldFixture.h"
 
 #include "platform/physics/BoxCollider.h"
@@ -197,6 +198,76 @@ TEST_F(WorldTest, StopAllSequencesAndCancelInvoke) {
     frames(20, 0.1);
     EXPECT_EQ(t->phase, 0);
     EXPECT_EQ(t->delayedCalls, 0);
+}
+
+// Starts a delayed call, a delayed removal, a game-time and a real-time wait of one float
+// length in its first run, as the game's components do; each notes how many frames later it
+// ended.
+class Deadlines : public Component {
+public:
+    explicit Deadlines(float delay) : delay_(delay) {}
+    void start() override {
+        from_ = time().frameCount;
+        invoke("call", delay_, [this] { call = since(); });
+        startSequence(gameWait());
+        startSequence(realWait());
+        shot = world().createObject("shot");
+        world().destroy(shot.get(), delay_);
+    }
+    Task gameWait() {
+        co_await WaitSeconds{delay_};
+        game = since();
+    }
+    Task realWait() {
+        co_await WaitRealSeconds{delay_};
+        real = since();
+    }
+    std::uint64_t since() const { return time().frameCount - from_; }
+
+    std::uint64_t call = 0, game = 0, real = 0;
+    ObjectRef shot;
+
+private:
+    float delay_;
+    std::uint64_t from_ = 0;
+};
+
+TEST_F(WorldTest, WaitsAndDelayedCallsEndOnTheFirstFrameThatReachesTheirEnd) {
+    // 0.1f and 0.4f lie a few nanoseconds above their decimal values: they still end on the
+    // frame that reaches a tenth or 0.4 s, while a delay a tenth of a millisecond longer takes
+    // one frame more.
+    struct Case {
+        float delay;
+        int tenths; // the frames it takes: this many tenths, plus one frame
+        int plusOne;
+    };
+    constexpr Case cases[] = {{0.1f, 1, 0}, {0.4f, 4, 0}, {0.1001f, 1, 1}};
+    frames(1000); // far from time 0, where the clock has summed many steps
+    for (const FrameStep step : kFrameSteps) {
+        for (const Case c : cases) {
+            SCOPED_TRACE("step " + std::to_string(step.dt) + " delay " + std::to_string(c.delay));
+            const std::uint64_t expected =
+                std::uint64_t(c.tenths * step.framesPerTenth + c.plusOne);
+            Deadlines* d = nullptr;
+            {
+                World::BuildScope scope(world);
+                d = world.createObject("deadlines")->addComponent<Deadlines>(c.delay);
+            }
+            frames(1, step.dt); // its first run
+            std::uint64_t removed = 0;
+            for (std::uint64_t n = 1; n <= expected + 2; ++n) {
+                frames(1, step.dt);
+                if (!d->shot && removed == 0) {
+                    removed = n;
+                }
+            }
+            EXPECT_EQ(d->call, expected) << "delayed call";
+            EXPECT_EQ(d->game, expected) << "game-time wait";
+            EXPECT_EQ(d->real, expected) << "real-time wait";
+            EXPECT_EQ(removed, expected) << "delayed removal";
+            world.destroy(&d->gameObject());
+        }
+    }
 }
 
 class Receiver : public Component {

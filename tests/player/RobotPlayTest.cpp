@@ -6,16 +6,36 @@
 #include "scenes/robot/RobotRig.h"
 #include "tests/combat/CombatFixture.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/platform/FrameSteps.h"
+
+#include <utility>
 
 namespace {
 
 using eng::Vec3;
 
+// Presses a form's fire button with the frame's events, as the user interface delivers a touch:
+// once, or on every frame while held.
+class FireButton final : public eng::EngineSystem {
+public:
+    void beginFrame(eng::World&) override {
+        if (weapon && (held || std::exchange(pressed, false))) {
+            weapon->FireAction();
+        }
+    }
+    RobotPlay* weapon = nullptr;
+    bool pressed = false;
+    bool held = false;
+};
+
 // A form with its weapon: muzzles 2 units ahead (side by side), the shot template of the
 // combat tests, a joystick, and the robot's animator for the robot kind.
 class WeaponTest : public CombatTest {
 protected:
-    WeaponTest() { keys = world.addSystem<QueuedKeys>(); }
+    WeaponTest() {
+        keys = world.addSystem<QueuedKeys>();
+        button = world.addSystem<FireButton>();
+    }
 
     RobotPlay* form(RobotPlay::FormKind kind, int muzzles) {
         eng::GameObject* o =
@@ -53,7 +73,20 @@ protected:
         keys->pending.emplace_back(eng::Key::S, false);
     }
 
+    // Removes a form, its joystick and its shots, so the next form is the only one that fires
+    // and the shots counted are its own.
+    void remove(RobotPlay* weapon) {
+        button->weapon = nullptr;
+        world.destroy(&weapon->gameObject());
+        world.destroy(&stick->gameObject());
+        for (eng::GameObject* shot : shots()) {
+            world.destroy(shot);
+        }
+        frames(1);
+    }
+
     QueuedKeys* keys = nullptr;
+    FireButton* button = nullptr;
     eng::Joystick* stick = nullptr;
 };
 
@@ -83,6 +116,57 @@ TEST_F(WeaponTest, RobotAimsThenFiresAndRearmsBackInMovement) {
     EXPECT_EQ(shots().size(), 1u) << "one volley per shooting animation";
     pressS();
     EXPECT_TRUE(weapon->isShooting) << "the key S fires";
+}
+
+TEST_F(WeaponTest, RobotFiresOnTheFrameItsAimOfFourTenthsIsReached) {
+    for (const FrameStep step : kFrameSteps) {
+        for (const bool byButton : {false, true}) {
+            SCOPED_TRACE(std::to_string(step.dt) + (byButton ? " fire button" : " key S"));
+            RobotPlay* weapon = form(RobotPlay::FormKind::robot, 1);
+            if (byButton) {
+                button->weapon = weapon;
+                button->pressed = true;
+            } else {
+                keys->pending.emplace_back(eng::Key::S, true);
+            }
+            frames(1, step.dt); // the frame of the request
+            keys->pending.emplace_back(eng::Key::S, false);
+            ASSERT_TRUE(weapon->isShooting);
+            int waited = 0;
+            while (shots().empty() && waited < 100) {
+                frames(1, step.dt);
+                ++waited;
+            }
+            EXPECT_EQ(waited, 4 * step.framesPerTenth);
+            remove(weapon);
+        }
+    }
+}
+
+TEST_F(WeaponTest, VehicleHeldDownFiresEveryTenthPlusTheFrameOfItsRearm) {
+    // The re-arm runs after the frame's presses, so the press of that frame still finds the
+    // weapon busy and the next volley leaves one frame later.
+    for (const FrameStep step : kFrameSteps) {
+        SCOPED_TRACE(step.dt);
+        RobotPlay* weapon = form(RobotPlay::FormKind::vehicle, 1);
+        button->weapon = weapon;
+        button->held = true;
+        std::vector<int> volleyFrames;
+        std::size_t count = 0;
+        for (int frame = 1; volleyFrames.size() < 5 && frame < 100; ++frame) {
+            frames(1, step.dt);
+            if (shots().size() > count) {
+                count = shots().size();
+                volleyFrames.push_back(frame);
+            }
+        }
+        ASSERT_EQ(volleyFrames.size(), 5u);
+        for (std::size_t k = 1; k < volleyFrames.size(); ++k) {
+            EXPECT_EQ(volleyFrames[k] - volleyFrames[k - 1], step.framesPerTenth + 1) << k;
+        }
+        button->held = false;
+        remove(weapon);
+    }
 }
 
 TEST_F(WeaponTest, HiddenOrHitFormDoesNotFire) {
