@@ -19,7 +19,8 @@ bool hasBriefing(int level) {
 
 std::string firstStop(int level, int mission) {
     // The mission is checked first: it may come from a button's text, any 32-bit number.
-    if (mission >= 1 && mission <= MissionSelection::kMissions && level == (mission - 1) * kLevelsPerMission + 1) {
+    if (mission >= 1 && mission <= MissionSelection::kMissions &&
+        level == (mission - 1) * kLevelsPerMission + 1) {
         return storyScene(mission);
     }
     return afterStory(level);
