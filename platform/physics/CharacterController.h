@@ -68,7 +68,18 @@ public:
     struct Body;
 
 private:
+    struct Hit;
+    struct Path;
+
     void rebuild();
+    // The steps of a move, in order. Each sweep moves the path's capsule and notes what it met.
+    Vec3 pushOut(Vec3 middle);
+    bool sweep(Path& path, Vec3 displacement, Hit& hit) const;
+    float lift(Path& path, Vec3 across, bool wasGrounded) const;
+    void slide(Path& path, Vec3 across);
+    void settle(Path& path, float drop, float snap);
+    void report(const Path& path);
+    bool onEdge(const Hit& hit, float walkable) const;
 
     float radius_ = 0.5f;
     float height_ = 2.0f;
