@@ -336,19 +336,13 @@ bool CharacterController::onEdge(const Hit& hit, float walkable) const {
     return below && below->normal.y >= walkable;
 }
 
-// Contacts: onContact once when the controller begins touching another object. The proxies
-// belong to bodies that a callback may take out of the world: what is sent is copied first.
+// Notes what the move touches, and queues a contact for each object it begins to touch; they
+// go out with the next physics step's contacts, after the step, like a rigid body's. The
+// proxies belong to bodies that may leave the world before then: the queue keeps references.
 void CharacterController::report(const Path& path) {
     auto& impl = physics_->impl();
-    struct Began {
-        std::uint64_t other;
-        ObjectRef them;
-        Vec3 point;
-        Vec3 normal;
-    };
     const std::uint64_t own = key(gameObject().handle());
     std::vector<std::uint64_t> now;
-    std::vector<Began> began;
     for (const Hit& h : path.hits) {
         if (!h.other) {
             continue;
@@ -358,28 +352,13 @@ void CharacterController::report(const Path& path) {
             continue;
         }
         now.push_back(other);
-        if (!contains(touching_, other)) {
-            began.push_back({other, h.other->owner, h.point, h.normal});
+        const PairKey pair{std::min(own, other), std::max(own, other), false};
+        if (!contains(touching_, other) && !impl.inContact(pair)) {
+            impl.moveContacts.push_back(
+                {pair, own, &gameObject(), h.other->owner, h.point, h.normal, velocity_});
         }
     }
     touching_ = std::move(now);
-    // Whether an object still has something in the world (a callback may have taken it out).
-    auto inWorld = [&impl](std::uint64_t k) {
-        return impl.byOwner.contains(k) ||
-               std::any_of(impl.controllers.begin(), impl.controllers.end(),
-                           [k](const CharacterController* c) {
-                               return key(c->gameObject().handle()) == k;
-                           });
-    };
-    for (const Began& b : began) {
-        const PairKey pair{std::min(own, b.other), std::max(own, b.other), false};
-        if (!body_ || !inWorld(b.other) || impl.inContact(pair)) {
-            continue;
-        }
-        GameObject* them = b.them.get();
-        sendContact(&gameObject(), them, b.point, b.normal, velocity_);
-        sendContact(them, &gameObject(), b.point, -b.normal, -velocity_);
-    }
 }
 
 bool CharacterController::simpleMove(Vec3 speed) {
