@@ -53,7 +53,8 @@ enum CallbackBit : std::uint32_t {
 //   update()       every frame, while shown and enabled.
 //   lateUpdate()   every frame, after every update, delayed call and timed sequence.
 //   onContact / onTriggerEnter / onTriggerStay / onTriggerExit
-//                  after the physics step that found them, while shown and enabled.
+//                  after the physics step that found them (for what a character controller's
+//                  move touched: the next step), while shown and enabled.
 //   onDisable()    when disabled or hidden (and before onDestroy).
 //   onDestroy()    when the object or the component is removed, if awake had run.
 // Timed sequences stop when the object is hidden or removed; delayed calls stop on removal.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (what CI runs).
+# Sets up, checks the formatting, builds everything and runs every test (what CI runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
+tools/check_format.sh
 cmake --preset debug
 cmake --build --preset debug
 ctest --preset debug

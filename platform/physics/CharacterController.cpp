@@ -17,16 +17,29 @@ struct CharacterController::Body {
     Proxy proxy;
 };
 
-namespace {
-
-struct Hit {
+struct CharacterController::Hit {
     const Proxy* other = nullptr;
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     float fraction = 1.0f;
 };
 
-// The nearest solid collider along a sweep of the capsule, leaving out its own body and triggers.
+// One move under way: where the capsule's middle is, and what its sweeps met on the way.
+struct CharacterController::Path {
+    Vec3 pos{0.0f};
+    std::vector<Hit> hits;
+};
+
+namespace {
+
+void place(btCollisionObject& object, Vec3 middle) {
+    object.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(middle)));
+}
+
+bool contains(const std::vector<std::uint64_t>& keys, std::uint64_t k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
 // Whether a collision object belongs to the controller's own object or its parts (hit boxes on a
 // robot's limbs must not stop its own walk).
 bool ownPart(const btCollisionObject* object, const GameObject& controllerObject) {
@@ -39,6 +52,7 @@ bool ownPart(const btCollisionObject* object, const GameObject& controllerObject
     return false;
 }
 
+// The nearest solid collider along a sweep of the capsule, leaving out its own body and triggers.
 struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
     SweepHit(const btCollisionObject* own, const GameObject& owner, btVector3 from, btVector3 to)
         : ClosestConvexResultCallback(from, to), self(own), controllerObject(owner) {
@@ -184,89 +198,95 @@ std::uint32_t CharacterController::move(Vec3 motion) {
     if (!body_) {
         return kCollidedNone;
     }
-    auto& impl = physics_->impl();
-    btCollisionWorld& cw = impl.world;
-    const btCollisionObject* self = body_->object.get();
-    const btCapsuleShape& shape = *body_->shape;
     const Vec3 offset = transform().rotation() * center_;
     const Vec3 start = transform().position() + offset;
-    Vec3 pos = start;
-    std::vector<Hit> hits;
-
-    auto place = [&](Vec3 p) {
-        body_->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
-    };
-    // Sweeps from pos along a displacement; moves up to the first solid collider, short by the
-    // skin, and returns it.
-    auto sweep = [&](Vec3 displacement, Hit& hit) {
-        const float length = glm::length(displacement);
-        if (length < 1e-6f) {
-            return false;
-        }
-        const btTransform from(btQuaternion::getIdentity(), toBt(pos));
-        const btTransform to(btQuaternion::getIdentity(), toBt(pos + displacement));
-        SweepHit result(self, gameObject(), from.getOrigin(), to.getOrigin());
-        cw.convexSweepTest(&shape, from, to, result, 0.0f);
-        if (!result.hasHit()) {
-            pos += displacement;
-            return false;
-        }
-        const Vec3 dir = displacement / length;
-        const float travel = std::max(0.0f, length * result.m_closestHitFraction - skinWidth);
-        pos += dir * travel;
-        hit.other = static_cast<const Proxy*>(result.m_hitCollisionObject->getUserPointer());
-        hit.point = toVec(result.m_hitPointWorld);
-        Vec3 n = toVec(result.m_hitNormalWorld);
-        n = glm::length(n) > 1e-6f ? glm::normalize(n) : -dir;
-        hit.normal = glm::dot(n, dir) > 0.0f ? -n : n;
-        hit.fraction = result.m_closestHitFraction;
-        hits.push_back(hit);
-        return true;
-    };
-
-    // The round foot meets the rim of a kerb with a steep normal; it stands on it when the
-    // surface just past the rim, seen from above, is walkable.
-    auto onEdge = [&](const Hit& h, float limit) {
-        Vec3 inwards{-h.normal.x, 0.0f, -h.normal.z};
-        if (glm::length(inwards) < 1e-4f) {
-            return false;
-        }
-        const Vec3 probe = h.point + glm::normalize(inwards) * 0.02f + Vec3(0.0f, 0.05f, 0.0f);
-        auto below = physics_->raycast(probe, {0, -1, 0}, 0.1f, QueryTriggers::Ignore);
-        return below && below->normal.y >= limit;
-    };
-
-    // Out of anything the capsule was pushed into (a body moved onto it, a teleport).
-    for (int i = 0; i < 4; ++i) {
-        place(pos);
-        Overlap overlap(self, gameObject());
-        cw.contactTest(body_->object.get(), overlap);
-        if (overlap.depth >= -1e-4f) {
-            break;
-        }
-        pos += toVec(overlap.push) * (-overlap.depth + 1e-3f);
-    }
-
-    const float walkable = std::cos(glm::radians(slopeLimit));
     const bool wasGrounded = grounded_;
     const Vec3 across{motion.x, 0.0f, motion.z};
     grounded_ = false;
     flags_ = kCollidedNone;
-    Hit hit;
 
-    if (motion.y > 0.0f && sweep({0.0f, motion.y, 0.0f}, hit)) {
+    Path path{pushOut(start), {}};
+    Hit hit;
+    if (motion.y > 0.0f && sweep(path, {0.0f, motion.y, 0.0f}, hit)) {
         flags_ |= kCollidedAbove;
     }
-    // Lift by the step height first, so a kerb is climbed rather than hit.
-    float lifted = 0.0f;
-    if (wasGrounded && glm::length(across) > 1e-6f && stepOffset > 0.0f) {
-        const float before = pos.y;
-        sweep({0.0f, stepOffset, 0.0f}, hit);
-        lifted = pos.y - before;
+    const float lifted = lift(path, across, wasGrounded);
+    slide(path, across);
+    // Down: the fall of this move, the lift, and (when walking on the ground) a snap that keeps
+    // the feet on slopes and steps down.
+    const float fall = motion.y < 0.0f ? -motion.y : 0.0f;
+    settle(path, fall + lifted, wasGrounded && motion.y <= 0.0f ? stepOffset : 0.0f);
+
+    place(*body_->object, path.pos);
+    physics_->impl().world.updateSingleAabb(body_->object.get());
+    transform().setPosition(path.pos - offset);
+    const float dt = time().deltaTime;
+    velocity_ = dt > 0.0f ? (path.pos - start) / dt : Vec3(0.0f);
+    report(path);
+    return flags_;
+}
+
+// Out of anything the capsule was pushed into (a body moved onto it, a teleport).
+Vec3 CharacterController::pushOut(Vec3 middle) {
+    btCollisionWorld& cw = physics_->impl().world;
+    for (int i = 0; i < 4; ++i) {
+        place(*body_->object, middle);
+        Overlap overlap(body_->object.get(), gameObject());
+        cw.contactTest(body_->object.get(), overlap);
+        if (overlap.depth >= -1e-4f) {
+            break;
+        }
+        middle += toVec(overlap.push) * (-overlap.depth + 1e-3f);
     }
+    return middle;
+}
+
+// Sweeps from the path's position along a displacement; moves up to the first solid collider,
+// short by the skin, and returns whether there was one.
+bool CharacterController::sweep(Path& path, Vec3 displacement, Hit& hit) const {
+    const float length = glm::length(displacement);
+    if (length < 1e-6f) {
+        return false;
+    }
+    const btTransform from(btQuaternion::getIdentity(), toBt(path.pos));
+    const btTransform to(btQuaternion::getIdentity(), toBt(path.pos + displacement));
+    SweepHit result(body_->object.get(), gameObject(), from.getOrigin(), to.getOrigin());
+    physics_->impl().world.convexSweepTest(body_->shape.get(), from, to, result, 0.0f);
+    if (!result.hasHit()) {
+        path.pos += displacement;
+        return false;
+    }
+    const Vec3 dir = displacement / length;
+    const float travel = std::max(0.0f, length * result.m_closestHitFraction - skinWidth);
+    path.pos += dir * travel;
+    hit.other = static_cast<const Proxy*>(result.m_hitCollisionObject->getUserPointer());
+    hit.point = toVec(result.m_hitPointWorld);
+    Vec3 n = toVec(result.m_hitNormalWorld);
+    n = glm::length(n) > 1e-6f ? glm::normalize(n) : -dir;
+    hit.normal = glm::dot(n, dir) > 0.0f ? -n : n;
+    hit.fraction = result.m_closestHitFraction;
+    path.hits.push_back(hit);
+    return true;
+}
+
+// Lifts by the step height before walking on the ground, so a kerb is climbed rather than hit;
+// returns how far it went up.
+float CharacterController::lift(Path& path, Vec3 across, bool wasGrounded) const {
+    if (!wasGrounded || glm::length(across) <= 1e-6f || stepOffset <= 0.0f) {
+        return 0.0f;
+    }
+    const float before = path.pos.y;
+    Hit hit;
+    sweep(path, {0.0f, stepOffset, 0.0f}, hit);
+    return path.pos.y - before;
+}
+
+// Walks across, sliding along what it meets.
+void CharacterController::slide(Path& path, Vec3 across) {
     Vec3 remaining = across;
+    Hit hit;
     for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-        if (!sweep(remaining, hit)) {
+        if (!sweep(path, remaining, hit)) {
             break;
         }
         flags_ |= kCollidedSides;
@@ -280,74 +300,65 @@ std::uint32_t CharacterController::move(Vec3 motion) {
         remaining = left - n * glm::dot(left, n);
         remaining.y = 0.0f;
     }
-    // Down: the fall of this move, the lift, and (when walking on the ground) a snap that keeps
-    // the feet on slopes and steps down.
-    const float fall = motion.y < 0.0f ? -motion.y : 0.0f;
-    const float snap = wasGrounded && motion.y <= 0.0f ? stepOffset : 0.0f;
-    const float down = fall + lifted + snap;
-    if (down > 0.0f) {
-        const Vec3 before = pos;
-        if (sweep({0.0f, -down, 0.0f}, hit)) {
-            if (hit.normal.y >= walkable || (hit.normal.y > 0.0f && onEdge(hit, walkable))) {
-                grounded_ = true;
-                flags_ |= kCollidedBelow;
-            } else {
-                flags_ |= kCollidedSides;
-            }
-        } else {
-            // Nothing below within reach: walk off the edge without the snap.
-            pos = before - Vec3(0.0f, fall + lifted, 0.0f);
-        }
-    }
-    place(pos);
-    cw.updateSingleAabb(body_->object.get());
-    transform().setPosition(pos - offset);
-    const float dt = time().deltaTime;
-    velocity_ = dt > 0.0f ? (pos - start) / dt : Vec3(0.0f);
+}
 
-    // Contacts: onContact once when the controller begins touching another object. The proxies
-    // belong to bodies that a callback may take out of the world: copy what is sent first.
-    struct Began {
-        std::uint64_t other;
-        ObjectRef them;
-        Vec3 point;
-        Vec3 normal;
-    };
-    std::vector<std::uint64_t> now;
+// Comes down by the drop (the fall and the lift) and the snap; lands on walkable ground, and
+// without ground in reach leaves the snap out.
+void CharacterController::settle(Path& path, float drop, float snap) {
+    const float down = drop + snap;
+    if (down <= 0.0f) {
+        return;
+    }
+    const Vec3 before = path.pos;
+    Hit hit;
+    if (!sweep(path, {0.0f, -down, 0.0f}, hit)) {
+        path.pos = before - Vec3(0.0f, drop, 0.0f); // walks off the edge without the snap
+        return;
+    }
+    const float walkable = std::cos(glm::radians(slopeLimit));
+    if (hit.normal.y >= walkable || (hit.normal.y > 0.0f && onEdge(hit, walkable))) {
+        grounded_ = true;
+        flags_ |= kCollidedBelow;
+    } else {
+        flags_ |= kCollidedSides;
+    }
+}
+
+// The round foot meets the rim of a kerb with a steep normal; it stands on it when the surface
+// just past the rim, seen from above, is walkable.
+bool CharacterController::onEdge(const Hit& hit, float walkable) const {
+    const Vec3 inwards{-hit.normal.x, 0.0f, -hit.normal.z};
+    if (glm::length(inwards) < 1e-4f) {
+        return false;
+    }
+    const Vec3 probe = hit.point + glm::normalize(inwards) * 0.02f + Vec3(0.0f, 0.05f, 0.0f);
+    auto below = physics_->raycast(probe, {0, -1, 0}, 0.1f, QueryTriggers::Ignore);
+    return below && below->normal.y >= walkable;
+}
+
+// Notes what the move touches, and queues a contact for each object it begins to touch; they
+// go out with the next physics step's contacts, after the step, like a rigid body's. The
+// proxies belong to bodies that may leave the world before then: the queue keeps references.
+void CharacterController::report(const Path& path) {
+    auto& impl = physics_->impl();
     const std::uint64_t own = key(gameObject().handle());
-    std::vector<Began> began;
-    for (const Hit& h : hits) {
+    std::vector<std::uint64_t> now;
+    for (const Hit& h : path.hits) {
         if (!h.other) {
             continue;
         }
         const std::uint64_t other = key(h.other->ownerHandle);
-        if (other == own || std::find(now.begin(), now.end(), other) != now.end()) {
+        if (other == own || contains(now, other)) {
             continue;
         }
         now.push_back(other);
-        if (std::find(touching_.begin(), touching_.end(), other) == touching_.end()) {
-            began.push_back({other, h.other->owner, h.point, h.normal});
+        const PairKey pair{std::min(own, other), std::max(own, other), false};
+        if (!contains(touching_, other) && !impl.inContact(pair)) {
+            impl.moveContacts.push_back(
+                {pair, own, &gameObject(), h.other->owner, h.point, h.normal, velocity_});
         }
     }
-    const std::vector<std::uint64_t> previous = std::exchange(touching_, now);
-    // Whether an object still has something in the world (a callback may have taken it out).
-    auto inWorld = [&impl](std::uint64_t k) {
-        return impl.byOwner.contains(k) ||
-               std::any_of(impl.controllers.begin(), impl.controllers.end(),
-                           [k](const CharacterController* c) {
-                               return key(c->gameObject().handle()) == k;
-                           });
-    };
-    for (const Began& b : began) {
-        const PairKey pair{std::min(own, b.other), std::max(own, b.other), false};
-        if (!body_ || !inWorld(b.other) || impl.inContact(pair)) {
-            continue;
-        }
-        GameObject* them = b.them.get();
-        sendContact(&gameObject(), them, b.point, b.normal, velocity_);
-        sendContact(them, &gameObject(), b.point, -b.normal, -velocity_);
-    }
-    return flags_;
+    touching_ = std::move(now);
 }
 
 bool CharacterController::simpleMove(Vec3 speed) {

@@ -26,8 +26,10 @@ enum CollisionFlags : std::uint32_t {
 // slides along walls, climbs steps up to stepOffset, and keeps to the ground when walking down
 // slopes and steps. It stands in the physics world as a kinematic body, so dynamic bodies bump
 // into it and trigger zones see it. Touching something new in a move sends onContact to both
-// objects, as a physics contact would. The capsule's feet are at the object's position minus
-// nothing: `center` is where its middle sits in the object's frame.
+// objects with the contacts of the next physics step (for a move in update, the first step of
+// a later frame; for one in fixedUpdate, the step that follows it), so no callback runs inside
+// the caller's move. The capsule's feet are at the object's position minus nothing:
+// `center` is where its middle sits in the object's frame.
 //
 //   onEnable   joins the physics world at the object's position
 //   onDisable  leaves it at once
@@ -68,7 +70,18 @@ public:
     struct Body;
 
 private:
+    struct Hit;
+    struct Path;
+
     void rebuild();
+    // The steps of a move, in order. Each sweep moves the path's capsule and notes what it met.
+    Vec3 pushOut(Vec3 middle);
+    bool sweep(Path& path, Vec3 displacement, Hit& hit) const;
+    float lift(Path& path, Vec3 across, bool wasGrounded) const;
+    void slide(Path& path, Vec3 across);
+    void settle(Path& path, float drop, float snap);
+    void report(const Path& path);
+    bool onEdge(const Hit& hit, float walkable) const;
 
     float radius_ = 0.5f;
     float height_ = 2.0f;

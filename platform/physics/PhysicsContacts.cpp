@@ -223,6 +223,36 @@ bool PhysicsWorld::Impl::inContact(const PairKey& k) const {
     return pairKeys.contains(k);
 }
 
+bool PhysicsWorld::Impl::hasController(std::uint64_t owner) const {
+    return std::any_of(controllers.begin(), controllers.end(),
+                       [owner](const auto* c) { return key(c->gameObject().handle()) == owner; });
+}
+
+bool PhysicsWorld::Impl::inWorld(std::uint64_t owner) const {
+    return byOwner.contains(owner) || hasController(owner);
+}
+
+// The contacts the controllers' moves began since the last step, first, as they came. A
+// callback may take either side out of the world before its turn; a move made by a callback
+// goes out with the next step.
+void PhysicsWorld::Impl::dispatchMoveContacts() {
+    std::swap(moveContacts, sendingMoves);
+    sentByMoves.clear();
+    for (std::size_t i = 0; i < sendingMoves.size(); ++i) {
+        const MoveContact& m = sendingMoves[i];
+        const std::uint64_t other = m.pair.a == m.mover ? m.pair.b : m.pair.a;
+        GameObject* mover = m.moverObject.get();
+        if (!mover || !hasController(m.mover) || !inWorld(other)) {
+            continue;
+        }
+        sentByMoves.push_back(m.pair);
+        GameObject* them = m.other.get();
+        sendContact(mover, them, m.point, m.normal, m.velocity);
+        sendContact(them, mover, m.point, -m.normal, -m.velocity);
+    }
+    sendingMoves.clear();
+}
+
 void PhysicsWorld::Impl::dispatchPairs() {
     // Swap first: a callback that moves a character controller sees this step's contacts. From
     // here `foundKeys` holds the keys of the step before.
@@ -236,11 +266,13 @@ void PhysicsWorld::Impl::dispatchPairs() {
         p.entered = !p.key.trigger || foundKeys.contains(p.key);
     }
     dispatching = true;
+    dispatchMoveContacts();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const Pair p = pairs[i];
         if (p.gone || p.key.trigger || foundKeys.contains(p.key) ||
-            CharacterController::touching(controllers, p.key)) {
-            continue; // gone, a trigger, or touching already
+            CharacterController::touching(controllers, p.key) ||
+            std::find(sentByMoves.begin(), sentByMoves.end(), p.key) != sentByMoves.end()) {
+            continue; // gone, a trigger, or touching already (told by a move too)
         }
         GameObject* a = p.a.get();
         GameObject* b = p.b.get();

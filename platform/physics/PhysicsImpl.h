@@ -133,6 +133,18 @@ struct Pair {
     bool entered = true;         // triggers: its enter has gone out (an exit may follow)
 };
 
+// A character controller's move began touching another object: both hear of it with the next
+// step's contacts.
+struct MoveContact {
+    PairKey pair;
+    std::uint64_t mover = 0; // the controller's object, one side of the pair
+    ObjectRef moverObject;
+    ObjectRef other;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};   // towards the controller
+    Vec3 velocity{0.0f}; // the controller's, of that move
+};
+
 } // namespace physics
 
 struct PhysicsWorld::Impl {
@@ -156,6 +168,11 @@ struct PhysicsWorld::Impl {
     std::vector<physics::Pair> found;
     physics::PairSet foundKeys;
     bool dispatching = false;
+    // The controllers' contacts since the last step, and those going out in this one (kept to
+    // reuse their memory), with the pairs they told of.
+    std::vector<physics::MoveContact> moveContacts;
+    std::vector<physics::MoveContact> sendingMoves;
+    std::vector<physics::PairKey> sentByMoves;
 
     void removeBody(physics::Body& body);
     // Removes the bodies of these objects and below; notes their owners and trigger colliders.
@@ -173,7 +190,11 @@ struct PhysicsWorld::Impl {
     void writeBack();
     void collectPairs();
     void dispatchPairs();
+    void dispatchMoveContacts();
     bool inContact(const physics::PairKey& key) const;
+    // Whether an object still has a body, collider or character controller in the world.
+    bool inWorld(std::uint64_t owner) const;
+    bool hasController(std::uint64_t owner) const;
 };
 
 namespace physics {

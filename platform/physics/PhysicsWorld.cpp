@@ -102,6 +102,7 @@ void PhysicsWorld::fixedStep(World&, float step) {
 void PhysicsWorld::sceneUnloading(World&) {
     impl_->pairs.clear();
     impl_->pairKeys.clear();
+    impl_->moveContacts.clear();
 }
 
 void PhysicsWorld::queueForce(RigidBody& rigid) {

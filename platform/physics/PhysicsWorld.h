@@ -23,7 +23,8 @@ class World;
 //   2. Bullet steps once; forces added since the last step act during it;
 //   3. dynamic bodies write their pose to their transform;
 //   4. contact and trigger callbacks go out (see Component):
-//      - onContact once when two objects begin touching, to the components of both;
+//      - onContact once when two objects begin touching, to the components of both; first
+//        those the character controllers' moves began since the last step, as they came;
 //      - onTriggerEnter when an object begins to overlap a trigger collider, onTriggerStay on
 //        every step while it overlaps (the entering step included), onTriggerExit when it stops
 //        overlapping or leaves the world (then only the side still there hears it).

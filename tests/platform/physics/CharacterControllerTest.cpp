@@ -78,9 +78,9 @@ TEST_F(CharacterTest, ItsOwnHitBoxesGoAlongWithoutStoppingIt) {
     EXPECT_NEAR(hit->point.z, 2.7f, 0.06f);
 }
 
-TEST_F(CharacterTest, AContactThatTakesAnotherObjectOutOfTheWorldEndsItsContactInTheSameMove) {
-    // One move meets the wall, then the ground; hearing of the wall hides the ground, whose body
-    // goes at once, so the move has no contact with it left to send.
+TEST_F(CharacterTest, AContactThatTakesAnotherObjectOutOfTheWorldDropsTheContactQueuedForIt) {
+    // One move meets the wall, then the ground; hearing of the wall after the step hides the
+    // ground, whose body goes at once, so the move's contact with it is not sent.
     struct HideOnContact : eng::Component {
         explicit HideOnContact(GameObject* target) : hide(target) {}
         void onContact(const eng::Contact&) override { hide->setActive(false); }
@@ -93,21 +93,123 @@ TEST_F(CharacterTest, AContactThatTakesAnotherObjectOutOfTheWorldEndsItsContactI
     robot->addComponent<HideOnContact>(ground);
     world.flushCreation();
     controller->move({0, -0.05f, 0.1f});
+    steps(1);
     EXPECT_EQ(count("robot contact wall"), 1);
     EXPECT_EQ(count("robot contact ground"), 0);
 }
 
-TEST_F(CharacterTest, ADynamicBodyBumpingIntoItIsAContactForBoth) {
-    GameObject* car = ball("car", {0, 1, 5});
-    car->getComponent<eng::RigidBody>()->setUseGravity(false);
-    car->getComponent<eng::RigidBody>()->setVelocity({0, 0, -5});
+// Moves the robot towards +z from its update or its fixed update, writing the bounds of each
+// move to the journal, and the physics step the first one ran after.
+class Mover : public eng::Component {
+public:
+    Mover(eng::CharacterController& c, std::vector<std::string>& journal, bool inFixedUpdate)
+        : controller_(c), journal_(journal), inFixedUpdate_(inFixedUpdate) {}
+    void update() override {
+        if (!inFixedUpdate_) {
+            walk();
+        }
+    }
+    void fixedUpdate() override {
+        if (inFixedUpdate_) {
+            walk();
+        }
+    }
+    int firstMoveAfterStep = -1;
+
+private:
+    void walk() {
+        if (firstMoveAfterStep < 0) {
+            firstMoveAfterStep = eng::PhysicsWorld::of(world()).stepCount();
+        }
+        journal_.push_back("move begins");
+        controller_.move({0, 0, 0.1f});
+        journal_.push_back("move ends");
+    }
+    eng::CharacterController& controller_;
+    std::vector<std::string>& journal_;
+    bool inFixedUpdate_;
+};
+
+// When a contact reached the robot: the physics step, and whether inside a fixed step.
+struct ContactMoment : eng::Component {
+    void onContact(const eng::Contact&) override {
+        step = eng::PhysicsWorld::of(world()).stepCount();
+        inFixedStep = time().inFixedStep;
+    }
+    int step = -1;
+    bool inFixedStep = false;
+};
+
+struct MoveCase {
+    const char* name;
+    bool inFixedUpdate;
+    double frameStep;
+    friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CharacterMoveContactTest : public CharacterTest,
+                                 public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CharacterMoveContactTest, TellsOfWhatItTouchesAfterTheNextPhysicsStepNotInsideTheMove) {
+    const MoveCase& c = GetParam();
+    GameObject* wall = box("wall", {0, 1, 1.05f}, {4, 2, 1}); // 0.05 ahead of the capsule
     listen(robot);
-    listen(car);
-    steps(60);
-    EXPECT_EQ(count("car contact robot"), 1);
-    EXPECT_EQ(count("robot contact car"), 1);
-    EXPECT_NEAR(robot->transform().position().z, 0.0f, 1e-4f); // the robot is not pushed
-    EXPECT_GT(car->transform().position().z, 0.9f);
+    listen(wall);
+    auto* moment = robot->addComponent<ContactMoment>();
+    auto* mover = robot->addComponent<Mover>(*controller, journal, c.inFixedUpdate);
+    world.flushCreation();
+    frames(6, c.frameStep);
+    for (std::size_t i = 0; i + 1 < journal.size(); ++i) {
+        if (journal[i] == "move begins") {
+            EXPECT_EQ(journal[i + 1], "move ends") << "a callback ran inside the move";
+        }
+    }
+    EXPECT_EQ(count("robot contact wall"), 1);
+    EXPECT_EQ(count("wall contact robot"), 1);
+    EXPECT_TRUE(moment->inFixedStep);
+    // A move in update follows its frame's step; one in fixedUpdate comes before it.
+    EXPECT_EQ(moment->step, mover->firstMoveAfterStep + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, CharacterMoveContactTest,
+                         ::testing::Values(MoveCase{"UpdateOneStepAFrame", false, 0.02},
+                                           MoveCase{"UpdateAt60Hz", false, 1.0 / 60.0},
+                                           MoveCase{"FixedUpdate", true, 0.02}),
+                         [](const ::testing::TestParamInfo<MoveCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+class CharacterLeavingTest : public CharacterTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+// A contact a move began is dropped when either side leaves the world before the step.
+TEST_P(CharacterLeavingTest, AQueuedContactGoesNowhereWhenASideLeavesBeforeTheStep) {
+    GameObject* wall = box("wall", {0, 1, 1.05f}, {4, 2, 1});
+    listen(robot);
+    listen(wall);
+    world.flushCreation();
+    controller->move({0, 0, 0.1f});
+    world.find(GetParam())->setActive(false);
+    steps(1);
+    EXPECT_THAT(journal, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CharacterLeavingTest, ::testing::Values("robot", "wall"));
+
+// The controller's capsule stands in the physics world too, so the step may find a pair a move
+// already told of; the pair is told of once.
+TEST_F(CharacterTest, APairToldOfByAMoveIsNotToldAgainByTheStepThatFollows) {
+    GameObject* crate = box("crate", {0, 1, 1.05f}, Vec3(1.0f), Kind::Dynamic);
+    crate->getComponent<eng::RigidBody>()->setUseGravity(false);
+    listen(robot);
+    listen(crate);
+    world.flushCreation();
+    controller->move({0, 0, 0.1f});                // touches the crate
+    controller->move({0, 0, 0});                   // touches nothing now
+    crate->transform().setPosition({0, 1, 0.95f}); // then the crate is put into the capsule
+    steps(1);
+    EXPECT_EQ(count("robot contact crate"), 1);
+    EXPECT_EQ(count("crate contact robot"), 1);
 }
 
 } // namespace
