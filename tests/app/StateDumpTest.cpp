@@ -175,6 +175,7 @@ TEST_F(DumpRun, ADumpThatCannotBeWrittenSaysWhichFileAndWhyAndFailsTheRun) {
         {(data / "progress.db").string(), [] {}, "it is the progress store"},
         {(data / "progress.db-wal").string(), [] {}, "it is the progress store"},
         {(data / "kolvaran.log").string(), [] {}, "it is the log file"},
+        {(data / "kolvaran.log.1").string(), [] {}, "it is the previous log file"},
         {(data / "." / ".." / "data" / "progress.db").string(), [] {}, "it is the progress store"},
         {(dir / "link.json").string(),
          [&] { fs::create_symlink(data / "progress.db", dir / "link.json"); },
