@@ -119,6 +119,7 @@ void NineMinutesOfALevel(benchmark::State& state) {
             eng::Log::flushIfDue();
         }
         eng::Log::closeFile();
+        eng::Log::setClock({}); // before `now` is gone
         std::ifstream in(file.file);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         state.counters["fileBytes"] = static_cast<double>(text.size());

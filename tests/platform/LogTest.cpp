@@ -130,6 +130,8 @@ protected:
     ClockedLogTest() {
         eng::Log::setClock([this] { return now; });
     }
+    // The log's own clock comes back before `now` is gone: closing the file still reads a clock.
+    ~ClockedLogTest() override { eng::Log::setClock({}); }
     void after(std::chrono::steady_clock::duration step) { now += step; }
 
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
