@@ -32,6 +32,7 @@ constexpr int kLargestWindow = 16384;
 std::string usage() {
     return "usage: kolvaran [options]\n"
            "  --help                 this text\n"
+           "  --verbose              every log line on the console, not only warnings and errors\n"
            "  --headless             no window and no sound device; a fixed frame step\n"
            "  --autoplay             the bot plays the level (default scene: levels)\n"
            "  --autoplay-campaign    the bot plays levels 1 to 20 in order; exits 1 if one is "
@@ -78,6 +79,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--autoplay") {

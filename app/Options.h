@@ -16,6 +16,7 @@ struct Options {
     bool autoplayCampaign = false;          // the bot plays levels 1 to 20 through the next button
     std::optional<unsigned> autoplayCasual; // the bot plays as a casual player, this seed's try
     bool reportMemory = false; // headless, with the bot: resident memory after each level
+    bool verbose = false;      // the console shows every log line, not only warnings and errors
     std::string scene;         // a name or a build index; empty: build index 0
     std::optional<long> frames;
     double dt = 1.0 / 60.0;

@@ -46,6 +46,8 @@ std::string protectedFileAt(const eng::Services& services, const fs::path& targe
     }
     if (!eng::Log::file().empty()) {
         guarded.emplace_back(eng::Log::file(), "the log file " + eng::Log::file().string());
+        guarded.emplace_back(eng::Log::previousFile(),
+                             "the previous log file " + eng::Log::previousFile().string());
     }
     for (const auto& [file, what] : guarded) {
         if (sameFile(target, file)) {

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    eng::Log::setConsoleLevel(parsed.options.verbose ? eng::LogLevel::Info
+                                                     : eng::LogLevel::Warning);
     try {
         return run(parsed.options);
     } catch (const std::exception& e) {

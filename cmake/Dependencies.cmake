@@ -23,4 +23,4 @@ target_link_libraries(kolvaran_deps INTERFACE
   Threads::Threads SQLite::SQLite3 nlohmann_json::nlohmann_json glm::glm
   RecastNavigation::Recast RecastNavigation::Detour RecastNavigation::DetourCrowd
   CURL::libcurl PkgConfig::BULLET PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FREETYPE
-  PkgConfig::FONTCONFIG PkgConfig::TURBOJPEG PkgConfig::PNG)
+  PkgConfig::FONTCONFIG PkgConfig::TURBOJPEG PkgConfig::PNG ${CMAKE_DL_LIBS})

@@ -1,58 +1,62 @@
 #include "platform/Log.h"
 
+#include "platform/LogFile.h"
+#include "platform/LogRepeats.h"
 #include "platform/PrintableText.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
 namespace eng {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = LogRepeats::Clock;
 
 // Past this much buffered text a flush does not wait for its time.
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr auto kFlushInterval = std::chrono::milliseconds(500);
 
-// A destination written through a buffer.
-struct Output {
-    std::FILE* stream = nullptr;
-    std::string pending;
-    bool failed = false; // reported once
+// The buffer is written whole: it holds at most kBufferBytes and what one line lets out (the line,
+// a count and the lines of a group cut short), far below the log file's cap.
+static_assert(kBufferBytes + (LogRepeats::kLongestGroup + 2) * (Log::kOutputLineBytes + 64) <
+              LogFile::kMaxBytes);
 
-    void add(LogLevel level, std::string_view line) {
-        pending += '[';
-        pending += levelName(level);
-        pending += "] ";
-        pending += line;
-        pending += '\n';
-    }
-    // False when the stream refused the text (a full disk); the text is dropped either way.
-    bool flush() {
-        if (pending.empty() || !stream) {
-            pending.clear();
-            return true;
+// The line as the file and the console show it: cut at kOutputLineBytes, on a character's
+// boundary (the line is valid UTF-8 by now).
+void appendLine(std::string& out, LogLevel level, std::string_view line) {
+    out += '[';
+    out += levelName(level);
+    out += "] ";
+    if (line.size() <= Log::kOutputLineBytes) {
+        out += line;
+    } else {
+        std::size_t cut = Log::kOutputLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+            --cut;
         }
-        const bool written =
-            std::fwrite(pending.data(), 1, pending.size(), stream) == pending.size() &&
-            std::fflush(stream) == 0;
-        pending.clear();
-        return written;
+        out += line.substr(0, cut);
+        out += " \u2026 (" + std::to_string(line.size() - cut) + " bytes more)";
     }
-};
+    out += '\n';
+}
 
 struct LogState {
     LogLevel minimum = LogLevel::Info;
+    LogLevel consoleMinimum = LogLevel::Warning;
     bool echo = true;
     bool exiting = false; // after the exit flush every line is written at once
-    Output err{stderr, {}, false};
-    Output file;
-    std::filesystem::path filePath;
+    std::string errPending;
+    LogFile file;
+    std::string filePending;
+    // Each destination collapses what it is given: the console sees fewer lines than the file.
+    LogRepeats consoleRepeats{
+        [this](LogLevel level, std::string_view line) { appendLine(errPending, level, line); }};
+    LogRepeats fileRepeats{
+        [this](LogLevel level, std::string_view line) { appendLine(filePending, level, line); }};
+    Log::ClockSource clock;
     Clock::time_point lastFlush = Clock::now();
 
     // The record: each line an index into `texts`, which holds every different text once, so a
@@ -66,15 +70,39 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSinkId = 1;
 
-    void flush() {
-        err.flush();
-        if (!file.flush() && !file.failed) {
-            file.failed = true;
-            const std::string why = std::strerror(errno);
-            std::fprintf(stderr, "[warning] cannot write the log file %s: %s\n",
-                         printable(filePath.string()).c_str(), why.c_str());
+    Clock::time_point now() const { return clock ? clock() : Clock::now(); }
+
+    bool toConsole(LogLevel level) const { return echo && level >= consoleMinimum; }
+
+    // To the console and the file, through their buffers.
+    void output(LogLevel level, std::string_view line) {
+        const Clock::time_point at = now();
+        if (toConsole(level)) {
+            consoleRepeats.see(level, line, at);
         }
-        lastFlush = Clock::now();
+        if (file.isOpen()) {
+            fileRepeats.see(level, line, at);
+        }
+    }
+    // After the exit flush nothing would write a count: each line goes out as it comes.
+    void outputAtOnce(LogLevel level, std::string_view line) {
+        if (toConsole(level)) {
+            appendLine(errPending, level, line);
+        }
+        if (file.isOpen()) {
+            appendLine(filePending, level, line);
+        }
+    }
+
+    void flush() {
+        if (!errPending.empty()) {
+            std::fwrite(errPending.data(), 1, errPending.size(), stderr);
+            std::fflush(stderr);
+            errPending.clear();
+        }
+        file.write(filePending);
+        filePending.clear();
+        lastFlush = now();
     }
 
     void remember(std::string_view line) {
@@ -112,6 +140,8 @@ LogState& state() {
 
 void flushAtExit() {
     LogState& s = state();
+    s.consoleRepeats.writePending();
+    s.fileRepeats.writePending();
     s.flush();
     s.exiting = true;
 }
@@ -143,15 +173,14 @@ void Log::write(LogLevel level, std::string_view line) {
         line = escaped;
     }
     s.remember(line);
-    if (s.echo) {
-        s.err.add(level, line);
-    }
-    if (s.file.stream) {
-        s.file.add(level, line);
+    if (s.exiting) {
+        s.outputAtOnce(level, line);
+    } else {
+        s.output(level, line);
     }
     // A warning or an error may come just before a crash: it must not die in a buffer.
-    if (level >= LogLevel::Warning || s.exiting || s.err.pending.size() >= kBufferBytes ||
-        s.file.pending.size() >= kBufferBytes) {
+    if (level >= LogLevel::Warning || s.exiting || s.errPending.size() >= kBufferBytes ||
+        s.filePending.size() >= kBufferBytes) {
         s.flush();
     }
     for (auto& [id, sink] : s.sinks) {
@@ -176,32 +205,23 @@ void Log::writeLines(LogLevel level, std::string_view text) {
 
 void Log::openFile(const std::filesystem::path& file) {
     closeFile();
-    LogState& s = state();
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    s.file.stream = std::fopen(file.c_str(), "a");
-    if (!s.file.stream) {
-        const std::string why = std::strerror(errno);
-        std::fprintf(stderr, "[warning] cannot open the log file %s (%s), logging to stderr only\n",
-                     printable(file.string()).c_str(), why.c_str());
-        return;
-    }
-    s.filePath = file;
-    s.file.failed = false;
+    state().file.open(file);
 }
 
 void Log::closeFile() {
     LogState& s = state();
+    s.fileRepeats.writePending();
     s.flush();
-    if (s.file.stream) {
-        std::fclose(s.file.stream);
-        s.file.stream = nullptr;
-    }
-    s.filePath.clear();
+    s.file.close();
 }
 
 const std::filesystem::path& Log::file() {
-    return state().filePath;
+    return state().file.path();
+}
+
+std::filesystem::path Log::previousFile() {
+    const std::filesystem::path& file = state().file.path();
+    return file.empty() ? std::filesystem::path() : LogFile::previousOf(file);
 }
 
 void Log::flush() {
@@ -210,8 +230,10 @@ void Log::flush() {
 
 void Log::flushIfDue() {
     LogState& s = state();
-    if ((!s.err.pending.empty() || !s.file.pending.empty()) &&
-        Clock::now() - s.lastFlush >= kFlushInterval) {
+    const Clock::time_point now = s.now();
+    s.consoleRepeats.writeIfDue(now);
+    s.fileRepeats.writeIfDue(now);
+    if ((!s.errPending.empty() || !s.filePending.empty()) && now - s.lastFlush >= kFlushInterval) {
         s.flush();
     }
 }
@@ -219,10 +241,28 @@ void Log::flushIfDue() {
 void Log::setMinimumLevel(LogLevel level) {
     state().minimum = level;
 }
+void Log::setConsoleLevel(LogLevel level) {
+    LogState& s = state();
+    s.consoleRepeats.writePending();
+    s.flush();
+    s.consoleMinimum = level;
+}
+
+LogLevel Log::consoleLevel() {
+    return state().consoleMinimum;
+}
+
 void Log::setEcho(bool echo) {
     LogState& s = state();
-    s.err.flush();
+    s.consoleRepeats.writePending();
+    s.flush();
     s.echo = echo;
+}
+
+void Log::setClock(ClockSource clock) {
+    LogState& s = state();
+    s.clock = std::move(clock);
+    s.lastFlush = s.now();
 }
 
 LogRecord Log::lines() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -62,8 +63,15 @@ private:
     const std::deque<std::string>* texts_;    // each different text once
 };
 
-// The engine log: every line goes to stderr, to the log file once one is opened, and into an
-// in-memory record of the run that the headless state dump reads back.
+// The engine log: every line goes into an in-memory record of the run that the headless state
+// dump reads back, to the log file once one is opened, and, from the console level up (warnings
+// and errors unless told otherwise), to stderr.
+//
+// The file and stderr get a line that comes again and again (every frame, say) once, then
+// "… repeated N times" when a different line comes, once a minute while it goes on, and at exit
+// or when the file closes (see LogRepeats.h); the record keeps every line. They cut a line past
+// kOutputLineBytes. The file stays below LogFile::kMaxBytes by moving to one previous file (see
+// LogFile.h).
 //
 // A line is one line: its control characters (a newline inside an address from outside) are
 // written as escapes and bytes that are not UTF-8 as \xNN (see PrintableText.h), so no text can
@@ -82,20 +90,35 @@ public:
     // Opens (appending) the log file; a failure is reported on stderr and the log goes on without
     // it.
     static void openFile(const std::filesystem::path& file);
-    // Writes what is buffered, then closes the file.
+    // Writes the pending repeat count and what is buffered, then closes the file.
     static void closeFile();
     // The open log file; empty when there is none.
     static const std::filesystem::path& file();
+    // Where the open file moves when it is full (its name with ".1"); empty when none is open.
+    static std::filesystem::path previousFile();
 
     // Writes what is buffered to stderr and the file now.
     static void flush();
-    // The same, when the last write to them is half a second old or more.
+    // The same, when the last write to them is half a second old or more; first the repeat
+    // count, when it has waited a minute.
     static void flushIfDue();
 
     // Lines below this level are dropped everywhere.
     static void setMinimumLevel(LogLevel level);
+    // Lines below this level stay off stderr (Warning unless set; --verbose sets Info).
+    static void setConsoleLevel(LogLevel level);
+    static LogLevel consoleLevel();
     // Whether lines are also echoed to stderr (tests turn this off to keep their output readable).
     static void setEcho(bool echo);
+
+    // The clock of the flush interval and the repeat count's minute: the system's steady clock
+    // (real time, whatever the frame step) unless set; tests drive their own. An empty function
+    // goes back to the steady clock.
+    using ClockSource = std::function<std::chrono::steady_clock::time_point()>;
+    static void setClock(ClockSource clock);
+
+    // The file and stderr show a line up to this long, then how many bytes were cut.
+    static constexpr std::size_t kOutputLineBytes = 64 * 1024;
 
     // The record keeps the first kRecordLines lines of the run (or since the last clear), without
     // the level prefix, far more than a whole campaign writes; it stops earlier only when the

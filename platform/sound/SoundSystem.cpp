@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/sound/AlsaMessages.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,9 @@ SoundSystem::SoundSystem(bool headless) {
     if (headless) {
         logInfo("sound: headless, using the null sound device");
         return;
+    }
+    if (Log::consoleLevel() > LogLevel::Info) {
+        quietAlsaMessages();
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning(std::string("sound: no audio (") + SDL_GetError() +

@@ -219,4 +219,29 @@ TEST(InputScript, LoadsUpToItsSizeBoundAndSkipsAByteOrderMark) {
     fs::remove_all(dir);
 }
 
+// The console of a run: warnings and errors, every line with --verbose; the log file has every
+// line either way.
+TEST_F(HeadlessRun, TheConsoleShowsWarningsUnlessVerboseAndTheFileHasEveryLine) {
+    const std::string info = "[info] sound: headless, using the null sound device";
+    const std::string warning = "[warning] settings: cannot read";
+    const std::string missing = (dir / "missing.json").string();
+    struct Case {
+        std::string args;
+        bool infoShown;
+    };
+    const Case cases[] = {{"", false}, {"--verbose", true}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "data");
+        const RunResult r = run("--frames 2 --settings " + missing + " " + c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find(info) != std::string::npos, c.infoShown) << c.args << r.output;
+        EXPECT_NE(r.output.find(warning), std::string::npos) << c.args << r.output;
+        std::ifstream in(dir / "data" / "kolvaran.log");
+        std::ostringstream file;
+        file << in.rdbuf();
+        EXPECT_NE(file.str().find(info), std::string::npos) << c.args;
+        EXPECT_NE(file.str().find(warning), std::string::npos) << c.args;
+    }
+}
+
 } // namespace

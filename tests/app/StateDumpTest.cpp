@@ -175,7 +175,7 @@ TEST_F(DumpRun, ADumpThatCannotBeWrittenSaysWhichFileAndWhyAndFailsTheRun) {
         {(data / "progress.db").string(), [] {}, "it is the progress store"},
         {(data / "progress.db-wal").string(), [] {}, "it is the progress store"},
         {(data / "kolvaran.log").string(), [] {}, "it is the log file"},
-        {(data / "kolvaran.log.1").string(), [] {}, "it is the log file"}, // an earlier log
+        {(data / "kolvaran.log.1").string(), [] {}, "it is the previous log file"},
         {(data / "navmesh-0123456789abcdef.bin").string(), [] {}, "it is the navigation cache"},
         {(data / "." / ".." / "data" / "progress.db").string(), [] {}, "it is the progress store"},
         {(dir / "link.json").string(),
