@@ -81,15 +81,25 @@ Menu openMenu(eng::World& world) {
     return menu;
 }
 
+// Runs frames back to back until the menu's lists are bound (pictures are decoded on the
+// worker thread meanwhile) or five seconds pass; the frames it took.
+int runUntilComplete(eng::World& world, const Menu& menu) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int frames = 0;
+    while (!menu.complete() && std::chrono::steady_clock::now() < deadline) {
+        world.runFrame(1.0 / 60.0);
+        ++frames;
+    }
+    return frames;
+}
+
 std::filesystem::path filledCache() {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("kolvaran-bench-promo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto world = makeWorld(dir);
     const Menu menu = openMenu(*world);
-    for (int i = 0; i < 100 && !menu.complete(); ++i) {
-        world->runFrame(1.0 / 60.0);
-    }
+    runUntilComplete(*world, menu);
     shared_state::resetAll();
     return dir;
 }
@@ -105,11 +115,7 @@ void MenuLoadWithEveryPictureStored(benchmark::State& state) {
         auto world = makeWorld(dir);
         state.ResumeTiming();
         const Menu menu = openMenu(*world);
-        frames = 0;
-        while (!menu.complete() && frames < 100) {
-            world->runFrame(1.0 / 60.0);
-            ++frames;
-        }
+        frames = runUntilComplete(*world, menu);
         if (!menu.complete()) {
             state.SkipWithError("the menu did not load");
             break;
@@ -128,9 +134,7 @@ void StripRebuildFromMemory(benchmark::State& state) {
     const auto dir = filledCache();
     auto world = makeWorld(dir);
     Menu first = openMenu(*world);
-    for (int i = 0; i < 100 && !first.complete(); ++i) {
-        world->runFrame(1.0 / 60.0);
-    }
+    runUntilComplete(*world, first);
     for (auto _ : state) {
         state.PauseTiming();
         world->destroy(world->find("AdIcons"));
@@ -184,6 +188,7 @@ struct LoadFigures {
 LoadFigures firstLoad(const std::filesystem::path& dir, const std::string& feed,
                       const std::string& exitFeed) {
     eng::Log::setEcho(false);
+    shared_state::resetAll(); // nothing of an earlier benchmark's run in this process
     eng::releaseFreeHeap();
     // Counts the peak from here on (Linux: 5 resets the peak to the resident set).
     std::ofstream("/proc/self/clear_refs") << "5";
