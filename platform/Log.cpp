@@ -162,7 +162,19 @@ std::string_view levelName(LogLevel level) {
     return "info";
 }
 
+namespace {
+thread_local std::vector<Log::HeldLine>* heldLines = nullptr;
+} // namespace
+
+void Log::holdOnThisThread(std::vector<HeldLine>* into) {
+    heldLines = into;
+}
+
 void Log::write(LogLevel level, std::string_view line) {
+    if (heldLines != nullptr) {
+        heldLines->push_back({level, std::string(line)});
+        return;
+    }
     LogState& s = state();
     if (level < s.minimum) {
         return;

@@ -129,6 +129,15 @@ public:
     static std::size_t droppedLines();
     static void clearLines();
 
+    // Lines written on the calling thread while `into` is set are kept there instead of being
+    // written: a worker thread holds its lines so that the main thread writes them (the log is
+    // not locked). Null ends the hold.
+    struct HeldLine {
+        LogLevel level;
+        std::string text;
+    };
+    static void holdOnThisThread(std::vector<HeldLine>* into);
+
     // A sink sees each line as written; returns an id for removeSink.
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static int addSink(Sink sink);

@@ -15,6 +15,11 @@ namespace eng {
 class World;
 }
 
+// The most entries a loader takes from one list; the rest are left out with one log line. The
+// strip shows about six at a time and the exit panel four; sixteen hold at most 16 pictures
+// of 256 kB each (PictureCodec.h) however long a feed is.
+constexpr std::size_t kMaxEntriesPerList = 16;
+
 // What tells the three entry loaders apart (the strip's, the interstitial panel's and the exit
 // panel's); they share one algorithm, `loadEntries`.
 template <class Record> struct EntryLoad {
@@ -40,9 +45,12 @@ template <class Record> struct EntryLoad {
     std::shared_ptr<const void> running;
 };
 
-// Parses the feed text, then goes through its list one entry at a time: the picture from the
-// container, else from the stored file, else downloaded (and stored as JPEG); then the link,
-// the binding step and the record. It stops at the first error in the feed and at a picture
-// that cannot be had (logged; nothing stored), so a later build retries from that position.
+// Parses the feed text, then goes through its first kMaxEntriesPerList entries one at a time:
+// the picture from the container, else the one another list already has under the same stored
+// file or address (PictureShare), else from the stored file, else downloaded (and stored as
+// JPEG). Pictures are decoded off the frame (eng::PictureWorker) and scaled down to the size
+// they are shown at. Then the link, the binding step and the record. It stops at the first
+// error in the feed and at a picture that cannot be had (logged; nothing stored), so a later
+// build retries from that position.
 template <class Record>
 eng::Task loadEntries(eng::World& world, std::string json, EntryLoad<Record> load);

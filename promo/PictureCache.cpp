@@ -56,14 +56,26 @@ std::optional<std::filesystem::path> cachePath(const std::filesystem::path& data
     return dataDir / *plain;
 }
 
-std::optional<std::string> read(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+std::optional<std::string> read(const std::filesystem::path& path, std::string& error) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure)) {
+        error = "it is not a file";
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, failure);
+    if (failure) {
+        error = "its size cannot be read";
+        return std::nullopt;
+    }
+    if (size > eng::kMaxPictureBytes) {
+        error = "it is larger than " + std::to_string(eng::kMaxPictureBytes) + " bytes";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        error = "the file cannot be read";
         return std::nullopt;
     }
     return bytes;

@@ -33,8 +33,14 @@ std::optional<std::string> plainFileName(std::string_view filename);
 std::optional<std::filesystem::path> cachePath(const std::filesystem::path& dataDir,
                                                std::string_view filename);
 
-// The stored bytes, or nullopt when the file cannot be read.
-std::optional<std::string> read(const std::filesystem::path& path);
+// The stored bytes, or nullopt with `error` saying why when the file cannot be read or is
+// larger than a picture may be (eng::kMaxPictureBytes): such a file is refused before a byte
+// of it is read.
+std::optional<std::string> read(const std::filesystem::path& path, std::string& error);
+inline std::optional<std::string> read(const std::filesystem::path& path) {
+    std::string ignored;
+    return read(path, ignored);
+}
 
 // Writes through a temporary file renamed into place, so a crash never leaves half a picture
 // and a link planted under the name is replaced, not followed. False (logged) on failure.

@@ -10,17 +10,24 @@ Codec& current() {
     static Codec codec;
     return codec;
 }
-} // namespace
 
-std::optional<eng::RgbaImage> decode(const std::string& bytes, std::string& error) {
-    if (current().decode) {
-        return current().decode(bytes, error);
-    }
-    auto image = eng::decodePicture(std::string_view(bytes), "promotion picture");
+std::optional<eng::RgbaImage> decodeScaled(const std::string& bytes, std::string& error) {
+    eng::PictureLimits limits;
+    limits.maxPixelsHeld = kMaxPngPixelsHeld;
+    auto image =
+        eng::decodePicture(std::string_view(bytes), "promotion picture", limits, kPictureSide);
     if (!image) {
         error = "not a picture the decoder reads";
     }
     return image;
+}
+} // namespace
+
+eng::BytesDecoder decoder() {
+    if (current().decode) {
+        return current().decode;
+    }
+    return decodeScaled;
 }
 
 std::vector<std::uint8_t> encodeJpeg(const eng::RgbaImage& image) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/image/PictureWorker.h"
 #include "platform/image/RgbaImage.h"
 
 #include <cstdint>
@@ -12,8 +13,17 @@
 // out at the encoder's default quality (transparency is dropped).
 namespace picture_codec {
 
-// nullopt with `error` set when the bytes are not a picture the decoder accepts.
-std::optional<eng::RgbaImage> decode(const std::string& bytes, std::string& error);
+// The square a promotion picture is kept within. The largest button that shows one is the
+// interstitial panel's, 260 × 190, and the bundled pictures are 256 × 256: a larger picture is
+// scaled down to this on decoding, so a 4096 × 4096 one takes 256 kB in place of 64 MB.
+constexpr int kPictureSide = 256;
+// A PNG is held whole before it is scaled; past this many pixels (16 MB as RGBA) it is refused.
+constexpr std::int64_t kMaxPngPixelsHeld = std::int64_t{2048} * 2048;
+
+// The decoder as it stands now, for the worker thread: nullopt with `error` set when the bytes
+// are not a picture it accepts. A copy, so that a stand-in put in place later does not change
+// a decode already on its way.
+eng::BytesDecoder decoder();
 // Empty when the image cannot be encoded.
 std::vector<std::uint8_t> encodeJpeg(const eng::RgbaImage& image);
 

@@ -1,6 +1,7 @@
 #include "platform/image/JpegCodec.h"
 
 #include "platform/Log.h"
+#include "platform/image/PictureScale.h"
 
 #include <turbojpeg.h>
 
@@ -20,10 +21,30 @@ struct TjFree {
     void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
 
+// The smallest size libjpeg can decode the picture at that is still at least `wanted` on both
+// sides: the decoder then does most of the shrinking, and holds only that many pixels.
+PictureSize decodedSize(int width, int height, PictureSize wanted) {
+    int factors = 0;
+    const tjscalingfactor* all = tjGetScalingFactors(&factors);
+    PictureSize best{width, height};
+    for (int i = 0; all != nullptr && i < factors; ++i) {
+        const tjscalingfactor f = all[i];
+        if (f.num > f.denom) {
+            continue;
+        }
+        const PictureSize scaled{TJSCALED(width, f), TJSCALED(height, f)};
+        if (scaled.width >= wanted.width && scaled.height >= wanted.height &&
+            std::int64_t{scaled.width} * scaled.height < std::int64_t{best.width} * best.height) {
+            best = scaled;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 std::optional<RgbaImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string_view source,
-                                    const PictureLimits& limits) {
+                                    const PictureLimits& limits, int fitSide) {
     const TjHandle decoder(tjInitDecompress());
     if (!decoder) {
         logError("picture " + std::string(source) + " not decoded: " + tjGetErrorStr2(nullptr));
@@ -45,18 +66,25 @@ std::optional<RgbaImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::st
     if (!pictureSizeAllowed(width, height, source, limits)) {
         return std::nullopt;
     }
-    RgbaImage image{width, height,
-                    std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
-                                              static_cast<std::size_t>(height) * 4)};
+    const PictureSize shown = fittedSize(width, height, fitSide);
+    const PictureSize decoded = decodedSize(width, height, shown);
+    if (std::int64_t{decoded.width} * decoded.height > limits.maxPixelsHeld) {
+        logError("picture " + std::string(source) + " is too large: " + std::to_string(width) +
+                 " x " + std::to_string(height));
+        return std::nullopt;
+    }
+    RgbaImage image{decoded.width, decoded.height,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(decoded.width) *
+                                              static_cast<std::size_t>(decoded.height) * 4)};
     // A picture cut short only warns in libjpeg (the rest is grey); that counts as damaged here.
     // Progressive pictures with hundreds of scans can take minutes to decode: refused too.
-    if (tjDecompress2(decoder.get(), bytes.data(), size, image.pixels.data(), width, 0, height,
-                      TJPF_RGBA, TJFLAG_LIMITSCANS) != 0) {
+    if (tjDecompress2(decoder.get(), bytes.data(), size, image.pixels.data(), decoded.width, 0,
+                      decoded.height, TJPF_RGBA, TJFLAG_LIMITSCANS) != 0) {
         logError("picture " + std::string(source) +
                  " is a damaged JPEG: " + tjGetErrorStr2(decoder.get()));
         return std::nullopt;
     }
-    return image;
+    return shrunkTo(std::move(image), shown);
 }
 
 std::vector<std::uint8_t> encodeJpeg(const RgbaImage& image, const JpegOptions& options) {

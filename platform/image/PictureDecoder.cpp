@@ -23,12 +23,12 @@ PictureFormat pictureFormat(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<RgbaImage> decodePicture(std::span<const std::uint8_t> bytes, std::string_view source,
-                                       const PictureLimits& limits) {
+                                       const PictureLimits& limits, int fitSide) {
     switch (pictureFormat(bytes)) {
     case PictureFormat::Png:
-        return decodePng(bytes, source, limits);
+        return decodePng(bytes, source, limits, fitSide);
     case PictureFormat::Jpeg:
-        return decodeJpeg(bytes, source, limits);
+        return decodeJpeg(bytes, source, limits, fitSide);
     case PictureFormat::Unknown:
         break;
     }

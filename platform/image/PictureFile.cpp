@@ -30,6 +30,13 @@ bool writeEncoded(const std::filesystem::path& file, const std::vector<std::uint
 
 std::optional<RgbaImage> readPicture(const std::filesystem::path& file,
                                      const PictureLimits& limits) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error && size > kMaxPictureBytes) {
+        logError("picture " + file.string() + " is larger than " +
+                 std::to_string(kMaxPictureBytes) + " bytes: not read");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         logError("picture " + file.string() + " cannot be opened");

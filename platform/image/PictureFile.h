@@ -10,8 +10,8 @@
 namespace eng {
 
 // Reads a file's bytes and decodes them (decodePicture): a PNG or a JPEG told apart by its first
-// bytes, whatever its name says; nullopt with a log line when the file cannot be read or its
-// bytes do not decode.
+// bytes, whatever its name says; nullopt with a log line when the file cannot be read, is
+// larger than kMaxPictureBytes (refused before a byte is read) or its bytes do not decode.
 std::optional<RgbaImage> readPicture(const std::filesystem::path& file,
                                      const PictureLimits& limits = {});
 

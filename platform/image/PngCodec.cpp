@@ -1,16 +1,18 @@
 #include "platform/image/PngCodec.h"
 
 #include "platform/Log.h"
+#include "platform/image/PictureScale.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace eng {
 
 std::optional<RgbaImage> decodePng(std::span<const std::uint8_t> bytes, std::string_view source,
-                                   const PictureLimits& limits) {
+                                   const PictureLimits& limits, int fitSide) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -18,7 +20,15 @@ std::optional<RgbaImage> decodePng(std::span<const std::uint8_t> bytes, std::str
         logError("picture " + std::string(source) + " cannot be read: " + image.message);
         return std::nullopt;
     }
-    if (!pictureSizeAllowed(image.width, image.height, source, limits)) {
+    // libpng cannot scale while it decodes: a picture to be scaled is held whole first.
+    const bool scaled =
+        fittedSize(static_cast<int>(image.width), static_cast<int>(image.height), fitSide) !=
+        PictureSize{static_cast<int>(image.width), static_cast<int>(image.height)};
+    PictureLimits held = limits;
+    if (scaled) {
+        held.maxPixels = std::min(limits.maxPixels, limits.maxPixelsHeld);
+    }
+    if (!pictureSizeAllowed(image.width, image.height, source, held)) {
         png_image_free(&image);
         return std::nullopt;
     }
@@ -33,7 +43,8 @@ std::optional<RgbaImage> decodePng(std::span<const std::uint8_t> bytes, std::str
         logError("picture " + std::string(source) + " is damaged: " + image.message);
         return std::nullopt;
     }
-    return out;
+    const PictureSize shown = fittedSize(out.width, out.height, fitSide);
+    return shrunkTo(std::move(out), shown);
 }
 
 std::vector<std::uint8_t> encodePng(const RgbaImage& image) {

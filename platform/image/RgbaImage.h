@@ -27,11 +27,18 @@ constexpr int kMaxPictureSide = 16384;
 // allow a whole gigabyte, far past what any picture of the game or its feeds needs.
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
 
+// The most bytes a picture may take as a file or a download: a file past it is refused before
+// it is read, a download is cut off there.
+constexpr std::size_t kMaxPictureBytes = std::size_t{8} << 20;
+
 // What a decoder accepts. The defaults are the engine's caps; tighter ones suit pictures from
 // outside.
 struct PictureLimits {
     int maxSide = kMaxPictureSide;
     std::int64_t maxPixels = kMaxPicturePixels;
+    // The most pixels a decoder may hold at once on its way to a picture scaled to fit: a JPEG
+    // is decoded at 1/2, 1/4 or 1/8 of its size, a PNG is held whole before it is scaled.
+    std::int64_t maxPixelsHeld = kMaxPicturePixels;
 };
 
 // Whether a picture of that size may be decoded; when not, logs that `source` is too large.

@@ -216,7 +216,7 @@ void WebClient::finishTransfer(Transfer& transfer, int curlCode) {
 }
 
 void WebClient::finish(WebRequest& request, std::string body, long status) {
-    if (request.content() == WebContent::Text) {
+    if (request.content() != WebContent::Picture) {
         request.succeed(std::move(body), status);
         return;
     }

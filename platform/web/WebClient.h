@@ -17,8 +17,8 @@ class World;
 // The bounds every request is held to. The byte caps are enforced while receiving: a response
 // that passes its cap is cut off there and fails.
 struct WebLimits {
-    std::size_t maxTextBytes = 1u << 20;    // feeds
-    std::size_t maxPictureBytes = 8u << 20; // pictures, as downloaded
+    std::size_t maxTextBytes = 1u << 20;            // feeds
+    std::size_t maxPictureBytes = kMaxPictureBytes; // pictures, as downloaded
     long connectTimeoutMs = 10'000;
     long totalTimeoutMs = 30'000; // from the request to its last byte
     int maxRedirects = 5;

@@ -10,8 +10,10 @@
 
 namespace eng {
 
-// What a request fetches: a text (a feed) or a picture, which is decoded once it has arrived.
-enum class WebContent { Text, Picture };
+// What a request fetches: a text (a feed), a picture, which is decoded once it has arrived, or a
+// picture's bytes as received (held to the picture cap), for a caller that decodes them off the
+// frame.
+enum class WebContent { Text, Picture, PictureBytes };
 
 // One request for a text or a picture, made by WebClient::get and completed while the client
 // polls once per frame. A timed sequence waits on it with `co_await request`.

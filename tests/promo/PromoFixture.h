@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SharedState.h"
+#include "platform/image/PictureWorker.h"
 #include "platform/web/WebClient.h"
 #include "promo/JSON_D.h"
 #include "promo/JSON_Interstitials.h"
@@ -151,9 +152,10 @@ protected:
         }
         return done();
     }
-    // Runs frames until no transfer is left and a few frames more have passed.
+    // Runs frames until no transfer and no decode is left and a few frames more have passed.
     void settle() {
-        runUntil([this] { return web->running() == 0; });
+        eng::PictureWorker& worker = eng::PictureWorker::of(world);
+        runUntil([&] { return web->running() == 0 && worker.unfinished() == 0; });
         frames(3);
     }
 

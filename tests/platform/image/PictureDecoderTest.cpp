@@ -108,4 +108,53 @@ TEST_F(PictureDecoder, TighterLimitsRefuseWhatTheDefaultsTake) {
     }
 }
 
+// Pictures from outside are decoded scaled to the square they are shown in: a JPEG by the
+// decoder itself at a fraction of its size, a PNG whole and then shrunk.
+TEST_F(PictureDecoder, AFitSideScalesLargerPicturesDownAndLeavesSmallerOnesAsTheyAre) {
+    const Bytes bigJpeg = flatJpeg(2048, 1024, 240, 120, 20);
+    const Bytes bigPng = eng::encodePng({1000, 600, std::vector<std::uint8_t>(1000 * 600 * 4, 90)});
+    struct Case {
+        const char* name;
+        const Bytes* bytes;
+        int fitSide;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"jpeg 2048 x 1024", &bigJpeg, 256, 256, 128},
+        {"jpeg 2048 x 1024, odd square", &bigJpeg, 300, 300, 150},
+        {"png 1000 x 600", &bigPng, 256, 256, 154},
+        {"jpeg that fits", &jpeg, 256, 16, 8},
+        {"png that fits", &png, 16, 16, 8},
+    };
+    for (const Case& c : cases) {
+        const auto image = eng::decodePicture(*c.bytes, c.name, {}, c.fitSide);
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_TRUE(image->valid()) << c.name;
+        EXPECT_EQ(image->width, c.width) << c.name;
+        EXPECT_EQ(image->height, c.height) << c.name;
+    }
+    // Scaling keeps the colour; one that fits is the very picture the plain decode gives.
+    const auto orange = eng::decodePicture(bigJpeg, "orange", {}, 256);
+    EXPECT_NEAR(orange->pixels[0], 240, 3);
+    EXPECT_NEAR(orange->pixels[1], 120, 3);
+    EXPECT_NEAR(orange->pixels[2], 20, 3);
+    EXPECT_EQ(eng::decodePicture(png, "same", {}, 256)->pixels, picture.pixels);
+    EXPECT_EQ(eng::decodePicture(jpeg, "same", {}, 256)->pixels,
+              eng::decodePicture(jpeg, "same")->pixels);
+}
+
+// What the decoder may hold on the way: a JPEG scaled while it decodes needs little of it, a PNG
+// must be held whole.
+TEST_F(PictureDecoder, APictureScaledToFitIsRefusedOnlyWhenWhatItHoldsPassesTheLimit) {
+    const Bytes bigJpeg = flatJpeg(2048, 2048, 10, 20, 30);
+    const Bytes bigPng = eng::encodePng({600, 600, std::vector<std::uint8_t>(600 * 600 * 4, 90)});
+    eng::PictureLimits limits;
+    limits.maxPixelsHeld = 512 * 512;
+    EXPECT_TRUE(eng::decodePicture(bigJpeg, "jpeg", limits, 256)); // held at 1/8: 256 x 256
+    EXPECT_FALSE(eng::decodePicture(bigPng, "png", limits, 256));
+    EXPECT_EQ(linesNaming("png", "is too large"), 1);
+    // Unscaled, the limit on what is held is the picture itself.
+    EXPECT_TRUE(eng::decodePicture(bigPng, "png unscaled", limits));
+}
+
 } // namespace

@@ -110,6 +110,19 @@ TEST_F(PictureFile, RefusesAHeaderThatClaimsAHugePictureBeforeMakingRoomForIt) {
     }
 }
 
+// A file under a picture's name may be of any size (a planted one of gigabytes): its size is
+// checked before a byte is read.
+TEST_F(PictureFile, AFileAboveThePictureCapIsRefusedBeforeItIsRead) {
+    const Bytes jpeg = flatJpeg(8, 8, 1, 2, 3);
+    spit(dir / "big.jpg", jpeg);
+    fs::resize_file(dir / "big.jpg", eng::kMaxPictureBytes + 1); // sparse: nothing is written
+    spit(dir / "at-cap.jpg", jpeg);
+    fs::resize_file(dir / "at-cap.jpg", eng::kMaxPictureBytes); // a JPEG with trailing bytes
+    EXPECT_FALSE(eng::readPicture(dir / "big.jpg"));
+    EXPECT_TRUE(logged("big.jpg is larger than 8388608 bytes"));
+    EXPECT_TRUE(eng::readPicture(dir / "at-cap.jpg"));
+}
+
 // What the promotion cache does with a downloaded PNG: stored as JPEG, read back later.
 TEST_F(JpegFile, APngWithAlphaStoredAsJpegReadsBackFlattened) {
     eng::RgbaImage icon{16, 16, {}};
