@@ -60,6 +60,9 @@ public:
     std::shared_ptr<Shared> find(const std::string& key) const;
     // Claims a key that nobody holds.
     Claim claim(const std::string& key);
+    // Forgets every picture, as the next run of the game starts with none (the picture
+    // containers are cleared with it).
+    void clear() { pictures_->clear(); }
 
 private:
     std::shared_ptr<Table> pictures_ = std::make_shared<Table>();

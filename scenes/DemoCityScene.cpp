@@ -1,5 +1,7 @@
 #include "scenes/DemoCityScene.h"
 
+#include "frontend/DemoOrbitCamera.h"
+#include "frontend/DemoRobotWalker.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/MiniMap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
-#include "frontend/DemoOrbitCamera.h"
-#include "frontend/DemoRobotWalker.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
 

@@ -1,9 +1,11 @@
 #include "scenes/GunScreenScene.h"
 
 #include "core/Campaign.h"
+#include "frontend/CashLabel.h"
 #include "frontend/GunSelection.h"
 #include "frontend/MenuFocus.h"
 #include "frontend/NextScene.h"
+#include "frontend/WorldLabels.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -11,9 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Text.h"
-#include "frontend/CashLabel.h"
 #include "scenes/ScreenParts.h"
-#include "frontend/WorldLabels.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include "core/Campaign.h"
 #include "frontend/PlayerSelection.h"
+#include "frontend/Turntable.h"
+#include "frontend/WorldLabels.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "scenes/ScreenParts.h"
-#include "frontend/Turntable.h"
-#include "frontend/WorldLabels.h"
 #include "scenes/robot/RobotModel.h"
 
 namespace {

@@ -1,8 +1,12 @@
 #include "promo/PictureCache.h"
 #include "platform/PrintableText.h"
+#include "promo/EntryLoader.h"
+#include "promo/PictureShare.h"
 #include "tests/promo/PromoFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,19 +98,28 @@ TEST_F(StoredNames, APictureIsStoredUnderAnyPlainNameButTheGamesOwnAndUnsafeOnes
     for (const char* name : own) {
         std::ofstream(dataDir / name) << "own";
     }
-    std::vector<nlohmann::json> entries;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        entries.push_back(entry(tags[i], cases[i].filename));
+    // In feeds of at most as many entries as a list takes.
+    std::vector<std::string> feeds;
+    for (std::size_t first = 0; first < std::size(cases); first += kMaxEntriesPerList) {
+        std::vector<nlohmann::json> entries;
+        for (std::size_t i = first; i < std::min(first + kMaxEntriesPerList, std::size(cases));
+             ++i) {
+            entries.push_back(entry(tags[i], cases[i].filename));
+        }
+        feeds.push_back("/feed" + std::to_string(feeds.size()) + ".json");
+        serve(feeds.back(), feedOf(entries, {}));
     }
-    serve("/feed.json", feedOf(entries, {}));
     for (int run = 0; run < 2; ++run) {
-        shared_state::resetAll();
-        imageContainer::instance->images.clear();
-        JSON_D* strip = makeStrip(server.url("/feed.json"));
-        strip->ShowAdIcons();
-        ASSERT_TRUE(runUntil([&] { return strip->initialized; })) << "run " << run;
-        world.destroy(&strip->gameObject());
-        frames(1);
+        for (const std::string& feed : feeds) {
+            shared_state::resetAll();
+            imageContainer::instance->images.clear();
+            PictureShare::of(world).clear();
+            JSON_D* strip = makeStrip(server.url(feed));
+            strip->ShowAdIcons();
+            ASSERT_TRUE(runUntil([&] { return strip->initialized; })) << "run " << run << feed;
+            world.destroy(&strip->gameObject());
+            frames(1);
+        }
     }
 
     std::set<std::string> expected(std::begin(own), std::end(own));
