@@ -1,6 +1,8 @@
 #pragma once
 
 // Runs the real executable headless, as reviewers and CI do.
+#include "tests/app/RunCommand.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,11 +14,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
 
 class HeadlessRun : public ::testing::Test {
 protected:
@@ -30,17 +27,8 @@ protected:
     ~HeadlessRun() override { fs::remove_all(dir); }
 
     RunResult run(const std::string& args) {
-        const std::string command = std::string(KOLVARAN_EXE) + " --headless --data-dir " +
-                                    (dir / "data").string() + " " + args + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            result.output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return runCommand(std::string(KOLVARAN_EXE) + " --headless --data-dir " +
+                          (dir / "data").string() + " " + args);
     }
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;

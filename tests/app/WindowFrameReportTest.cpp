@@ -1,5 +1,6 @@
 // Runs the real executable in a window under Xvfb with Mesa's software renderer, with the frame
 // report and the frame-time overlay.
+#include "tests/app/RunCommand.h"
 #include "tests/platform/XvfbRerun.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-CommandResult runCommand(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        r.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 class WindowFrameReport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,7 +30,7 @@ protected:
         kolvaran = std::string(KOLVARAN_EXE) + " --data-dir " + (dir / "data").string();
     }
     void TearDown() override { fs::remove_all(dir); }
-    CommandResult window(const std::string& args) {
+    RunResult window(const std::string& args) {
         return runCommand(xvfb::command("640x480x24") + kolvaran + " --width 320 --height 240 " +
                           args);
     }
@@ -56,7 +40,7 @@ protected:
 
 TEST_F(WindowFrameReport, EachFrameIsALineAndTheSummaryIsPrintedAtExit) {
     const fs::path report = dir / "frames.txt";
-    const CommandResult r = window("--frames 25 --report-frames " + report.string());
+    const RunResult r = window("--frames 25 --report-frames " + report.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(report);
     int lines = 0;
@@ -75,7 +59,7 @@ TEST_F(WindowFrameReport, F3ShowsTheFrameTimeThePresetAndTheRenderScale) {
                           << (dir / "shown.json").string() << "\nat 41 key down F3\n"
                           << "at 42 key up F3\nat 44 dump " << (dir / "hidden.json").string()
                           << "\nat 45 quit\n";
-    const CommandResult r = window("--script " + script.string());
+    const RunResult r = window("--script " + script.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto overlayText = [](const fs::path& dump) -> std::optional<std::string> {
         std::ifstream in(dump);
@@ -104,15 +88,15 @@ TEST_F(WindowFrameReport, AReportIsNeverWrittenOverTheProgressStore) {
               0);
     const fs::path store = dir / "data" / "progress.db";
     const auto sizeBefore = fs::file_size(store);
-    const CommandResult r = window("--frames 5 --report-frames " + store.string());
+    const RunResult r = window("--frames 5 --report-frames " + store.string());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(
         r.output.find("frame report " + store.string() + " not written: it is the progress store"),
         std::string::npos)
         << r.output;
     EXPECT_EQ(fs::file_size(store), sizeBefore);
-    const CommandResult after = runCommand(kolvaran + " --headless --frames 1 --dump-state " +
-                                           (dir / "after.json").string());
+    const RunResult after = runCommand(kolvaran + " --headless --frames 1 --dump-state " +
+                                       (dir / "after.json").string());
     ASSERT_EQ(after.exitCode, 0) << after.output;
     std::ifstream in(dir / "after.json");
     EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["CashPref"], 350);

@@ -1,6 +1,7 @@
 // Runs the real executable in a window under Xvfb with Mesa's software renderer and looks at
 // the picture it wrote.
 #include "platform/image/PictureFile.h"
+#include "tests/app/RunCommand.h"
 #include "tests/platform/XvfbRerun.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-CommandResult runCommand(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        r.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 class WindowScreenshot : public ::testing::TestWithParam<const char*> {
 protected:
     WindowScreenshot() {
@@ -50,7 +34,7 @@ TEST_P(WindowScreenshot, DemoCityDrawsAPictureWithManyColours) {
         GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
     }
     const fs::path png = dir / "city.png";
-    const CommandResult r =
+    const RunResult r =
         runCommand(xvfb::command("1280x720x24") + std::string(KOLVARAN_EXE) + " --data-dir " +
                    (dir / "data").string() + " --scene demoCity --frames 30 " + GetParam() +
                    " --screenshot " + png.string());
@@ -84,7 +68,7 @@ TEST(WindowOptions, BadWindowOptionsAreRefusedInEveryModeBeforeAWindowOpens) {
         for (const std::string args :
              {"--frames 3 --width 12", "--screenshot out.png", "--frames 0 --screenshot out.png",
               "--frames 3 --height tall", "--frames 3 --width abc"}) {
-            const CommandResult r =
+            const RunResult r =
                 runCommand(std::string(KOLVARAN_EXE) + " --data-dir " +
                            (fs::temp_directory_path() / "kolvaran-window-options").string() + " " +
                            mode + args);
@@ -103,9 +87,9 @@ TEST(WindowScript, ActionsBeforeAQuitInTheSameFramePlay) {
     fs::create_directories(dir);
     const fs::path script = dir / "quit.txt";
     std::ofstream(script) << "at 3 dump " << (dir / "last.json").string() << "\nat 3 quit\n";
-    const CommandResult r = runCommand(xvfb::command("640x480x24") + std::string(KOLVARAN_EXE) +
-                                       " --data-dir " + (dir / "data").string() +
-                                       " --width 320 --height 240 --script " + script.string());
+    const RunResult r = runCommand(xvfb::command("640x480x24") + std::string(KOLVARAN_EXE) +
+                                   " --data-dir " + (dir / "data").string() +
+                                   " --width 320 --height 240 --script " + script.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "last.json")) << "the dump of the quit frame: " << r.output;
     fs::remove_all(dir);
@@ -125,16 +109,16 @@ TEST(WindowScreenshotFile, AScreenshotIsNeverWrittenOverTheProgressStore) {
             .exitCode,
         0);
     fs::create_symlink(dir / "data" / "progress.db", dir / "shot.png");
-    const CommandResult r = runCommand(xvfb::command("640x480x24") + kolvaran +
-                                       " --width 320 --height 240 --frames 2 --screenshot " +
-                                       (dir / "shot.png").string());
+    const RunResult r = runCommand(xvfb::command("640x480x24") + kolvaran +
+                                   " --width 320 --height 240 --frames 2 --screenshot " +
+                                   (dir / "shot.png").string());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("screenshot " + (dir / "shot.png").string() +
                             " not written: it is the progress store"),
               std::string::npos)
         << r.output;
-    const CommandResult after = runCommand(kolvaran + " --headless --frames 1 --dump-state " +
-                                           (dir / "after.json").string());
+    const RunResult after = runCommand(kolvaran + " --headless --frames 1 --dump-state " +
+                                       (dir / "after.json").string());
     ASSERT_EQ(after.exitCode, 0) << after.output;
     std::ifstream in(dir / "after.json");
     EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["CashPref"], 350);

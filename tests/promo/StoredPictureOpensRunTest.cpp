@@ -51,16 +51,9 @@ TEST_F(StoredPictureOpens, AWindowRunOpensEachStoredPictureOnceAsAHeadlessRunDoe
     RunResult headless, window;
     const auto headlessOpens = opensDuring(dir / "data", [&] { headless = run("--frames 60"); });
     const auto windowOpens = opensDuring(dir / "data", [&] {
-        const std::string command = xvfb::command("1280x720x24") + std::string(KOLVARAN_EXE) +
-                                    " --data-dir " + (dir / "data").string() +
-                                    " --frames 60 --width 1280 --height 720 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            window.output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        window.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        window =
+            runCommand(xvfb::command("1280x720x24") + std::string(KOLVARAN_EXE) + " --data-dir " +
+                       (dir / "data").string() + " --frames 60 --width 1280 --height 720");
     });
     ASSERT_EQ(headless.exitCode, 0) << headless.output.substr(0, 2000);
     ASSERT_EQ(window.exitCode, 0) << window.output.substr(0, 2000);
