@@ -104,7 +104,9 @@ OffscreenContext::~OffscreenContext() {
     if (surface_) {
         eglDestroySurface(display_, surface_);
     }
-    eglTerminate(display_);
+    // The display stays initialised until the process ends: EGL hands the same display to the
+    // next context, and terminating it unloads the driver, which loses a buffer of its own
+    // that no one can free then (the sanitizer builds report it as our leak).
 }
 
 void OffscreenContext::finish() {

@@ -2,6 +2,8 @@
 #include "core/PlayerSettings.h"
 #include "tests/frontend/FrontendFixture.h"
 
+#include <functional>
+
 namespace {
 
 class SettingsPanel : public FrontendTest {
@@ -56,18 +58,20 @@ TEST_F(SettingsPanel, AimAssistAndTheShoulderCameraStartOnAndToggleUnderTheirOwn
     frames(1);
     struct Case {
         std::string_view key;
-        void (MainMenuSettings::*flip)();
+        std::function<void()> flip;
         eng::Ref<eng::Text> text;
         bool (*read)(const eng::KeyValueStore&);
     };
-    for (const Case& c :
-         {Case{player_settings::AimAssist, &MainMenuSettings::ToggleAimAssist, panel->aimAssistText,
-               &player_settings::aimAssist},
-          Case{player_settings::ShoulderCamera, &MainMenuSettings::ToggleShoulderCamera,
-               panel->shoulderCameraText, &player_settings::shoulderCamera}}) {
+    const Case cases[] = {
+        {player_settings::AimAssist, [this] { panel->ToggleAimAssist(); }, panel->aimAssistText,
+         &player_settings::aimAssist},
+        {player_settings::ShoulderCamera, [this] { panel->ToggleShoulderCamera(); },
+         panel->shoulderCameraText, &player_settings::shoulderCamera},
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(c.text->text, "On") << c.key;
         EXPECT_TRUE(c.read(world.store())) << "absent: on";
-        (panel->*c.flip)();
+        c.flip();
         EXPECT_EQ(stored(c.key), 0);
         EXPECT_EQ(c.text->text, "Off");
         EXPECT_FALSE(c.read(world.store()));
