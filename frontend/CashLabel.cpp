@@ -1,7 +1,12 @@
 #include "frontend/CashLabel.h"
 
 #include "core/ProgressKeys.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
+
+void CashLabel::start() {
+    ENG_REQUIRE_REF("CashLabel", label);
+}
 
 void CashLabel::update() {
     if (eng::Text* text = label.get()) {

@@ -10,5 +10,6 @@ class CashLabel : public eng::Component {
 public:
     eng::Ref<eng::Text> label;
 
+    void start() override;
     void update() override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Campaign.h"
 #include "core/ProgressKeys.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,6 +14,14 @@ const GunSelection::Gun GunSelection::kGuns[5] = {
     {"Gun1", 0}, {"Gun2", 1}, {"Gun3", 2}, {"Gun4", 3}, {"Gun5", 4}};
 
 void GunSelection::start() {
+    constexpr const char* kOwner = "GunSelection";
+    ENG_REQUIRE_REF(kOwner, UIcamera);
+    ENG_REQUIRE_REF(kOwner, backBtn);
+    ENG_REQUIRE_REF(kOwner, gun4);
+    ENG_REQUIRE_REF(kOwner, gun5);
+    ENG_REQUIRE_REF(kOwner, gun4Buy);
+    ENG_REQUIRE_REF(kOwner, gun5Buy);
+    ENG_REQUIRE_REF(kOwner, loadingScreen);
     if (auto* own = gameObject().getComponent<eng::SoundPlayer>()) {
         audioSource = own;
     }

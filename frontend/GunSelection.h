@@ -33,8 +33,8 @@ public:
     eng::ObjectRef gun4Buy, gun5Buy; // "buyGun4", "buyGun5"
     eng::ObjectRef loadingScreen;
     std::string bsound = "button";
-    eng::Ref<eng::SoundPlayer> audioSource; // the object's own, taken at start
-    eng::ObjectRef lastHit;                 // what the pointer's ray hit this frame
+    eng::Ref<eng::SoundPlayer> audioSource; // optional: the object's own, taken at start
+    eng::ObjectRef lastHit;                 // optional: what the pointer's ray hit this frame
 
     void start() override;
     void update() override;

@@ -5,6 +5,7 @@
 #include "core/Saturate.h"
 #include "frontend/NumberSuffix.h"
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,9 @@ bool LevelSelection::unlocked(int j, int open, int mission) {
 }
 
 void LevelSelection::start() {
+    constexpr const char* kOwner = "LevelSelection";
+    ENG_REQUIRE_REF(kOwner, levelsContent);
+    ENG_REQUIRE_REF(kOwner, loading);
     eng::KeyValueStore& store = world().store();
     // The value as stored, before any correction.
     eng::logInfo("Open LevelOpen Level: " +

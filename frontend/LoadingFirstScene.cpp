@@ -1,8 +1,13 @@
 #include "frontend/LoadingFirstScene.h"
 
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 
 void LoadingFirstScene::awake() {
+    constexpr const char* kOwner = "LoadingFirstScene";
+    ENG_REQUIRE_REF(kOwner, loadingbar);
+    ENG_REQUIRE_REF(kOwner, loadingPanel);
+    ENG_REQUIRE_REF(kOwner, AdIconPanel);
     json_d = world().findObjectOfType<JSON_D>();
     if (isFirstLoading) {
         eng::setShown(loadingPanel, false);

@@ -17,7 +17,7 @@
 //             hidden (again every frame after that).
 class LoadingFirstScene : public eng::Component, public LoadingFirstSceneShared {
 public:
-    eng::Ref<JSON_D> json_d;
+    eng::Ref<JSON_D> json_d; // optional: found at awake; without it the bar creeps
     eng::Ref<eng::Image> loadingbar;
     eng::ObjectRef loadingPanel;
     eng::ObjectRef AdIconPanel;

@@ -3,6 +3,7 @@
 #include "core/Campaign.h"
 #include "core/ProgressKeys.h"
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 #include "promo/LocalInterstitialCall.h"
@@ -16,6 +17,12 @@ void quitApplication(eng::World& world) {
 } // namespace
 
 void MainMenu::start() {
+    constexpr const char* kOwner = "MainMenu";
+    ENG_REQUIRE_REF(kOwner, play);
+    ENG_REQUIRE_REF(kOwner, feedback_btn);
+    ENG_REQUIRE_REF(kOwner, moreapps);
+    ENG_REQUIRE_REF(kOwner, exitBtn);
+    ENG_REQUIRE_REF(kOwner, exitDialogue);
     world().time().timeScale = 1.0f;
     eng::AdService& ads = *world().services().ads;
     ads.showBanner();

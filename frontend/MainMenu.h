@@ -22,7 +22,7 @@ public:
     eng::ObjectRef play, feedback_btn, moreapps, exitBtn;
     eng::ObjectRef exitDialogue;
     std::string buttonSound = "button";
-    eng::Ref<eng::SoundPlayer> audioSource;
+    eng::Ref<eng::SoundPlayer> audioSource; // optional: the object's own, taken at start
     bool exitActive = false;
 
     void start() override;

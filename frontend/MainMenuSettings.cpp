@@ -1,6 +1,7 @@
 #include "frontend/MainMenuSettings.h"
 
 #include "core/PlayerSettings.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -15,6 +16,14 @@ const char* onOff(bool on) {
 } // namespace
 
 void MainMenuSettings::start() {
+    constexpr const char* kOwner = "MainMenuSettings";
+    ENG_REQUIRE_REF(kOwner, settingsPanel);
+    ENG_REQUIRE_REF(kOwner, musicText);
+    ENG_REQUIRE_REF(kOwner, effectsText);
+    ENG_REQUIRE_REF(kOwner, fullscreenText);
+    ENG_REQUIRE_REF(kOwner, pauseText);
+    ENG_REQUIRE_REF(kOwner, aimAssistText);
+    ENG_REQUIRE_REF(kOwner, shoulderCameraText);
     if (auto* own = gameObject().getComponent<eng::SoundPlayer>()) {
         audioSource = own;
     }

@@ -24,7 +24,7 @@ public:
     eng::Ref<eng::Text> musicText, effectsText, fullscreenText, pauseText;
     eng::Ref<eng::Text> aimAssistText, shoulderCameraText;
     std::string buttonSound = "button";
-    eng::Ref<eng::SoundPlayer> audioSource;
+    eng::Ref<eng::SoundPlayer> audioSource; // optional: the object's own, taken at start
 
     void start() override;
     void inspect(eng::Inspector& out) const override;

@@ -4,11 +4,18 @@
 #include "core/ProgressKeys.h"
 #include "frontend/NumberSuffix.h"
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Button.h"
 
 void MissionSelection::awake() {
+    constexpr const char* kOwner = "MissionSelection";
+    ENG_REQUIRE_REF(kOwner, levelsContent);
+    ENG_REQUIRE_REF(kOwner, loading);
+    ENG_REQUIRE_REF(kOwner, bg);
+    ENG_REQUIRE_REF(kOwner, scroll);
+    ENG_REQUIRE_REF(kOwner, btns);
     eng::KeyValueStore& store = world().store();
     // The value as stored, before any correction.
     eng::logInfo("Levlssss" + std::to_string(progress::read(store, progress::MissionOpen)));

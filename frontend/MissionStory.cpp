@@ -1,6 +1,7 @@
 #include "frontend/MissionStory.h"
 
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -13,6 +14,9 @@ template <class T> int count(const std::vector<T>& list) {
 } // namespace
 
 void MissionStory::start() {
+    constexpr const char* kOwner = "MissionStory";
+    ENG_REQUIRE_REF(kOwner, Images);
+    ENG_REQUIRE_REF(kOwner, MainCamera);
     world().time().timeScale = 1.0f;
     GameStarted = false;
     imageCount = 0;

@@ -22,12 +22,12 @@ class MissionStory : public eng::Component, public MissionStoryShared {
 public:
     std::vector<eng::ObjectRef> Images;
     std::vector<std::string> audioClip1, audioClip2, audioClip3, audioClip4; // clip names
-    std::vector<eng::ObjectRef> text1, text2, text3, text4;
+    std::vector<eng::ObjectRef> text1, text2, text3, text4; // optional: a picture may have no lines
     int imageCount = 0;
     int audioCount = 0;
     bool nextSound = false;
     eng::ObjectRef MainCamera;
-    eng::Ref<eng::SoundPlayer> audioSource; // the story's own, taken at start
+    eng::Ref<eng::SoundPlayer> audioSource; // optional: the story's own, taken at start
 
     void start() override;
     void update() override;

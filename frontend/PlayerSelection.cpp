@@ -3,6 +3,7 @@
 #include "core/ProgressKeys.h"
 #include "core/Saturate.h"
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -22,6 +23,14 @@ const PlayerSelection::Terms PlayerSelection::kTerms[2] = {
 };
 
 void PlayerSelection::start() {
+    constexpr const char* kOwner = "PlayerSelection";
+    ENG_REQUIRE_REF(kOwner, Players);
+    ENG_REQUIRE_REF(kOwner, leftBtn);
+    ENG_REQUIRE_REF(kOwner, rightBtn);
+    ENG_REQUIRE_REF(kOwner, BuyBtn);
+    ENG_REQUIRE_REF(kOwner, SelectBtn);
+    ENG_REQUIRE_REF(kOwner, buyText);
+    ENG_REQUIRE_REF(kOwner, coins);
     SelectCount = 0;
     world().time().timeScale = 1.0f;
     maxSelectCount = static_cast<int>(Players.size()) - 1;

@@ -37,7 +37,7 @@ public:
     eng::Ref<eng::Text> buyText;
     eng::Ref<eng::Text> coins;
     std::string buttonSound = "button";
-    eng::Ref<eng::SoundPlayer> audioSource; // the object's own, taken at start
+    eng::Ref<eng::SoundPlayer> audioSource; // optional: the object's own, taken at start
 
     void start() override;
     void update() override;

@@ -2,6 +2,7 @@
 
 #include "frontend/NumberSuffix.h"
 #include "platform/Log.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -97,6 +98,8 @@ std::optional<std::string_view> TextTyping::briefing(int sceneNumber) {
 }
 
 void TextTyping::start() {
+    constexpr const char* kOwner = "TextTyping";
+    ENG_REQUIRE_REF(kOwner, StoryBoard);
     const std::string scene = world().currentSceneName();
     if (const std::optional<int> number = numberAfter(scene, kSceneNamePrefix)) {
         if (const auto text = briefing(*number)) {

@@ -28,7 +28,7 @@ public:
     std::string StoryText;
     eng::Ref<eng::Text> StoryBoard;
     std::string clip = "typing";
-    eng::Ref<eng::SoundPlayer> audioSource;
+    eng::Ref<eng::SoundPlayer> audioSource; // optional: typing is silent without it
     int l = 0;
     bool isMissionTyping = false;
 

@@ -41,6 +41,18 @@ concept Completable = requires(const T& op) {
 
 // A timed sequence: a coroutine started by a component (Component::startSequence) and resumed
 // by the world between frames. It runs at once up to its first wait.
+//
+// A coroutine lambda takes what it uses as parameters, never as captures:
+//
+//     startSequence([](GameSetup* self, float delay) -> eng::Task {
+//         co_await eng::WaitSeconds{delay};
+//         self->world().services().ads->logScreen("Game Over");
+//     }(this, timeDelay));
+//
+// Parameters are copied into the coroutine's frame, which lives until the sequence ends. The
+// captures live in the lambda object, a temporary gone at the end of the statement that
+// started the sequence, while the frame still refers to it: a capture read after the first
+// wait reads freed memory.
 class Task {
 public:
     struct promise_type {

@@ -1,5 +1,6 @@
 #include "player/CameraFollow.h"
 
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -47,6 +48,11 @@ bool isPartOf(const eng::GameObject* object, const eng::GameObject& root) {
 constexpr float kEyeLift = 0.5f; // the wall test starts above the target's feet
 
 } // namespace
+
+void CameraFollow::start() {
+    ENG_REQUIRE_REF("CameraFollow", target);
+    ENG_REQUIRE_REF("CameraFollow", targetArray);
+}
 
 void CameraFollow::cameraSwitch() {
     const FormView* view = viewFor(RobotTransformationShared::isTransformed,

@@ -37,6 +37,7 @@ public:
     // transformationMode before they change).
     void cameraSwitch();
 
+    void start() override;
     void lateUpdate() override;
     void inspect(eng::Inspector& out) const override;
 

@@ -1,6 +1,7 @@
 #include "player/MiniMapCameraFollow.h"
 
 #include "platform/GameObject.h"
+#include "platform/RequiredRef.h"
 
 #include <string_view>
 
@@ -11,6 +12,7 @@ void MiniMapCameraFollow::start() {
         player[static_cast<std::size_t>(chosen)]) {
         target = player[static_cast<std::size_t>(chosen)];
     }
+    ENG_REQUIRE_REF("MiniMapCameraFollow", target);
 }
 
 void MiniMapCameraFollow::update() {

@@ -14,8 +14,9 @@ class MiniMapCameraFollow : public eng::Component {
 public:
     eng::ObjectRef target;
     float height = 120.0f;
-    bool rotataion = false;             // copy the target's rotation as well
-    std::vector<eng::ObjectRef> player; // the robot looks, indexed like the robot screen
+    bool rotataion = false; // copy the target's rotation as well
+    // optional: the robot looks, indexed like the robot screen; only the chosen one is set
+    std::vector<eng::ObjectRef> player;
 
     void start() override;
     void update() override;

@@ -1,6 +1,7 @@
 #include "player/Reticle.h"
 
 #include "platform/GameObject.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
@@ -20,6 +21,11 @@ AimAssist* shownWeapon(eng::World& world) {
 }
 
 } // namespace
+
+void Reticle::start() {
+    ENG_REQUIRE_REF("Reticle", reticle);
+    ENG_REQUIRE_REF("Reticle", marks);
+}
 
 void Reticle::lateUpdate() {
     eng::GameObject* mark = reticle.get();

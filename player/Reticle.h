@@ -24,6 +24,7 @@ public:
     eng::Vec4 freeColor{1.0f, 1.0f, 1.0f, 0.95f};
     eng::Vec4 lockedColor{1.0f, 0.25f, 0.2f, 1.0f};
 
+    void start() override;
     void lateUpdate() override;
     void inspect(eng::Inspector& out) const override;
 

@@ -2,6 +2,7 @@
 
 #include "level/GameSetup.h"
 #include "level/HealthManager.h"
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
@@ -37,6 +38,14 @@ void copyHealth(const eng::ObjectRef& from, const eng::ObjectRef& to) {
 } // namespace
 
 void RobotTransformation::start() {
+    constexpr const char* kOwner = "RobotTransformation";
+    ENG_REQUIRE_REF(kOwner, basicRobot);
+    ENG_REQUIRE_REF(kOwner, bikeRobot);
+    ENG_REQUIRE_REF(kOwner, carRobot);
+    ENG_REQUIRE_REF(kOwner, heliRobot);
+    ENG_REQUIRE_REF(kOwner, bikeTransRobot);
+    ENG_REQUIRE_REF(kOwner, carTransRobot);
+    ENG_REQUIRE_REF(kOwner, heliTarnsRobot);
     isTransformed = false;
     MainCamera = world().findWithTag("MainCamera");
 }

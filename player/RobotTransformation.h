@@ -19,9 +19,9 @@ public:
     eng::ObjectRef basicRobot;
     eng::ObjectRef bikeRobot, carRobot, heliRobot;
     eng::ObjectRef bikeTransRobot, carTransRobot, heliTarnsRobot;
-    eng::ObjectRef transRobot;   // the transformation model in use
-    eng::ObjectRef vehicleRobot; // the vehicle form in use
-    eng::ObjectRef MainCamera;
+    eng::ObjectRef transRobot;   // optional: the transformation model in use
+    eng::ObjectRef vehicleRobot; // optional: the vehicle form in use
+    eng::ObjectRef MainCamera;   // optional: found by its tag at start
 
     void start() override;
     void inspect(eng::Inspector& out) const override;

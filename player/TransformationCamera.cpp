@@ -1,5 +1,6 @@
 #include "player/TransformationCamera.h"
 
+#include "platform/RequiredRef.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 
@@ -7,6 +8,10 @@
 
 namespace {
 constexpr std::string_view kBodyName = "BodyMesh";
+}
+
+void TransformationCamera::start() {
+    ENG_REQUIRE_REF("TransformationCamera", models);
 }
 
 void TransformationCamera::lateUpdate() {

@@ -23,6 +23,7 @@ public:
     // The model framed in the last frame, if any.
     const eng::GameObject* framedModel() const { return framed_.get(); }
 
+    void start() override;
     void lateUpdate() override;
     void inspect(eng::Inspector& out) const override;
 

@@ -21,7 +21,7 @@ TEST_F(Autoplay, WinsALevelAndStaysOnTheSuccessDialog) {
         ASSERT_NE(r.output.find(line), std::string::npos) << r.output.substr(0, 2000);
         const nlohmann::json d = read(dump);
         EXPECT_EQ(d["scene"]["name"], "levels") << "it stays on the outcome";
-        EXPECT_TRUE((*object(d, "successDialogue"))["active"].get<bool>());
+        EXPECT_TRUE(objectNamed(d, "successDialogue")["active"].get<bool>());
         EXPECT_EQ(d["state"]["targetCount"], (level - 1) % 5 + 1) << "its place in the mission";
         EXPECT_GE(d["prefs"]["LevelOpen"].get<int>(), level + 1);
     }
@@ -52,7 +52,7 @@ TEST_F(Autoplay, ACampaignOfSetFramesStaysOnTheLastDialogAndReportsMemoryAfterEa
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
     const nlohmann::json d = read(dump);
     EXPECT_EQ(d["frame"], 8000) << "the campaign's end does not end a run of set frames";
-    EXPECT_TRUE((*object(d, "successDialogue"))["active"].get<bool>());
+    EXPECT_TRUE(objectNamed(d, "successDialogue")["active"].get<bool>());
     const std::size_t level = r.output.find("level 20: won, ");
     const std::size_t memory = r.output.find("memory after level 20: ");
     ASSERT_NE(level, std::string::npos) << r.output.substr(0, 2000);

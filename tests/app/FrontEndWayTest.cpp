@@ -18,15 +18,15 @@ std::vector<std::string> scenesOpened(const nlohmann::json& dump) {
 }
 
 TEST_F(HeadlessRun, MenuToLevelBuyingARobotAndChoosingAGun) {
-    const fs::path script = write("way.txt", "at 2 click btn_play\n"
-                                             "at 5 click SelectionBtn_right\n"
-                                             "at 7 click BuyButton\n"
-                                             "at 9 click ChangeScene_2\n"
-                                             "at 12 tap Gun2\n"
-                                             "at 60 click ChangeScene_Mission1\n"
-                                             "at 63 click OnBtnLevel_Level2\n"
-                                             "at 70 click Skip\n"
-                                             "at 80 quit\n");
+    const fs::path script = write("way.txt", ScriptLines{{2, "click btn_play"},
+                                                         {5, "click SelectionBtn_right"},
+                                                         {7, "click BuyButton"},
+                                                         {9, "click ChangeScene_2"},
+                                                         {12, "tap Gun2"},
+                                                         {60, "click ChangeScene_Mission1"},
+                                                         {63, "click OnBtnLevel_Level2"},
+                                                         {70, "click Skip"},
+                                                         {80, "quit"}});
     // A later visit of the menu in the run: no first-load overlay over its buttons.
     const RunResult r =
         run("--set isFirstLoading=true --pref CashPref=200 --pref LevelOpen=2 --script " +
@@ -64,12 +64,11 @@ TEST_F(HeadlessRun, StoryAndBriefingComeWhereTheirLevelIsChosen) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission) + " level " + std::to_string(c.level));
         // Skip whatever is shown, a few frames apart, until the level runs.
-        std::string lines = "at 2 click OnBtnLevel_Level" + std::to_string(c.level) + "\n";
+        ScriptLines lines{{2, "click OnBtnLevel_Level" + std::to_string(c.level)}};
         for (int frame = 6; frame <= 30; frame += 4) {
-            lines += "at " + std::to_string(frame) + " click SkipBtn\n";
-            lines += "at " + std::to_string(frame + 2) + " click Skip\n";
+            lines.add(frame, "click SkipBtn").add(frame + 2, "click Skip");
         }
-        lines += "at 40 quit\n";
+        lines.add(40, "quit");
         const fs::path script = write("route.txt", lines);
         const RunResult r = run("--scene LevelSelection --pref LevelOpen=20 --set MissionSelect=" +
                                 std::to_string(c.mission) + " --script " + script.string() +
@@ -111,11 +110,11 @@ namespace {
 
 TEST_F(HeadlessRun, KeysMoveTheFocusAndEnterPresses) {
     // On the mission screen with two missions open: right to mission 2, Enter.
-    const fs::path script = write("keys.txt", "at 2 key down Right\n"
-                                              "at 3 key up Right\n"
-                                              "at 4 key down Return\n"
-                                              "at 5 key up Return\n"
-                                              "at 8 quit\n");
+    const fs::path script = write("keys.txt", ScriptLines{{2, "key down Right"},
+                                                          {3, "key up Right"},
+                                                          {4, "key down Return"},
+                                                          {5, "key up Return"},
+                                                          {8, "quit"}});
     const RunResult r = run("--scene levelSelection --pref MissionOpen=2 --script " +
                             script.string() + " --dump-state " + (dir / "end.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -2,6 +2,7 @@
 
 // Runs the real executable headless, as reviewers and CI do.
 #include "tests/app/RunCommand.h"
+#include "tests/app/ScriptLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,9 @@ protected:
         std::ofstream(dir / name) << text;
         return dir / name;
     }
+    fs::path write(const std::string& name, const ScriptLines& script) {
+        return write(name, script.text());
+    }
     nlohmann::json read(const fs::path& file) {
         std::ifstream in(file);
         return nlohmann::json::parse(in);
@@ -46,6 +51,14 @@ protected:
             }
         }
         return nullptr;
+    }
+    // The dumped object of that name (the first one). A missing one ends the test with its
+    // name, where reading through a null pointer would crash the whole run.
+    static const nlohmann::json& objectNamed(const nlohmann::json& dump, const std::string& name) {
+        if (const nlohmann::json* found = object(dump, name)) {
+            return *found;
+        }
+        throw std::runtime_error("the state dump holds no object named \"" + name + "\"");
     }
 
     fs::path dir;

@@ -2,6 +2,7 @@
 #include "app/InputScript.h"
 #include "tests/app/HeadlessRunFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+TEST_F(HeadlessRun, AnObjectMissingFromTheDumpFailsTheTestWithItsName) {
+    const nlohmann::json dump = {{"objects", {{{"name", "PlayerRobot"}}}}};
+    EXPECT_EQ(objectNamed(dump, "PlayerRobot")["name"], "PlayerRobot");
+    EXPECT_THAT(
+        [&] { objectNamed(dump, "PlayerBike"); },
+        ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("\"PlayerBike\"")));
+}
 
 TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
     const fs::path script = write("run.txt", "# a comment\n"
@@ -50,8 +59,7 @@ TEST_F(HeadlessRun, ScriptDumpsAndTheFinalStateAreWritten) {
 }
 
 TEST_F(HeadlessRun, RefusesBadInputWithExitCodeTwo) {
-    const fs::path bad = write("bad.txt", "at 1 key down Escape\n"
-                                          "at 2 jump high\n");
+    const fs::path bad = write("bad.txt", ScriptLines{{1, "key down Escape"}, {2, "jump high"}});
     const fs::path huge = write("huge.txt", std::string(kMaxScriptBytes + 1, '\n'));
     struct Case {
         std::string args;
@@ -108,7 +116,8 @@ TEST_F(HeadlessRun, ScriptNumbersThatAreNotFiniteAreRefusedWithExitCodeTwo) {
 }
 
 TEST_F(HeadlessRun, NumbersAtTheThirtyTwoBitLimitsAreTakenAndSumsWithThemStopThere) {
-    const fs::path script = write("level.txt", "at 1 click OnBtnLevel_Level5\nat 3 quit\n");
+    const fs::path script =
+        write("level.txt", ScriptLines{{1, "click OnBtnLevel_Level5"}, {3, "quit"}});
     const RunResult r = run("--scene LevelSelection --set MissionSelect=2147483647 --pref "
                             "LevelOpen=20 --pref CashPref=-2147483648 --script " +
                             script.string() + " --dump-state " + (dir / "end.json").string());
@@ -117,7 +126,7 @@ TEST_F(HeadlessRun, NumbersAtTheThirtyTwoBitLimitsAreTakenAndSumsWithThemStopThe
     // No level of mission 2147483647 lies within the 20 open ones: every button stays locked.
     EXPECT_EQ(end["scene"]["name"], "LevelSelection");
     EXPECT_EQ(end["state"]["LevelSelect"], 0);
-    EXPECT_FALSE((*object(end, "OnBtnLevel_Level5"))["interactable"].get<bool>());
+    EXPECT_FALSE(objectNamed(end, "OnBtnLevel_Level5")["interactable"].get<bool>());
     EXPECT_EQ(end["prefs"]["CashPref"], -2147483648LL);
 }
 
@@ -133,18 +142,18 @@ TEST_F(HeadlessRun, OpensAnySceneByNameOrIndex) {
 // The whole game, twice from the same fresh data folder with the same script: every byte of
 // both dumps agrees (physics, navigation agents, timers, the log).
 TEST_F(HeadlessRun, TheSameScriptPlayedTwiceOnTheLevelGivesTheSameDumps) {
-    const fs::path script = write("play.txt", "at 2 click btn_Play\n"
-                                              "at 5 joystick LeftJoyStick 0 1\n"
-                                              "at 300 joystick LeftJoyStick -0.7 0.7\n"
-                                              "at 600 joystick LeftJoyStick 1 0\n"
-                                              "at 900 joystick-end LeftJoyStick\n"
-                                              "at 930 key down Escape\n"
-                                              "at 931 key up Escape\n"
-                                              "at 960 click Resume\n"
-                                              "at 1000 key down Up\n"
-                                              "at 1400 key up Up\n"
-                                              "at 1500 dump " +
-                                                  (dir / "mid.json").string() + "\n");
+    const fs::path script =
+        write("play.txt", ScriptLines{{2, "click btn_Play"},
+                                      {5, "joystick LeftJoyStick 0 1"},
+                                      {300, "joystick LeftJoyStick -0.7 0.7"},
+                                      {600, "joystick LeftJoyStick 1 0"},
+                                      {900, "joystick-end LeftJoyStick"},
+                                      {930, "key down Escape"},
+                                      {931, "key up Escape"},
+                                      {960, "click Resume"},
+                                      {1000, "key down Up"},
+                                      {1400, "key up Up"},
+                                      {1500, "dump " + (dir / "mid.json").string()}});
     std::string dumps[2];
     for (std::string& text : dumps) {
         fs::remove_all(dir / "data");

@@ -21,19 +21,12 @@ TEST_F(LevelCombat, PatrolsDriveAndAShotCarAheadBurnsExplodesAndGoes) {
                    flying2 = dir / "flying2.json", burning = dir / "burning.json",
                    end = dir / "end.json";
     // One frame per 0.02 s physics step: a shot at FireSpeed 5000 moves 2 units a frame.
-    const fs::path script = write("fire.txt", "at 2 click btn_Play\n"
-                                              "at 5 dump " +
-                                                  early.string() +
-                                                  "\n"
-                                                  "at 10 click FireAction\n"
-                                                  "at 32 dump " +
-                                                  flying1.string() +
-                                                  "\n"
-                                                  "at 34 dump " +
-                                                  flying2.string() +
-                                                  "\n"
-                                                  "at 250 dump " +
-                                                  burning.string() + "\n");
+    const fs::path script = write("fire.txt", ScriptLines{{2, "click btn_Play"},
+                                                          {5, "dump " + early.string()},
+                                                          {10, "click FireAction"},
+                                                          {32, "dump " + flying1.string()},
+                                                          {34, "dump " + flying2.string()},
+                                                          {250, "dump " + burning.string()}});
     const RunResult r = run("--scene levels --set LevelSelect=4 --pref TankSelected=1 --dt 0.02 "
                             "--frames 700 --script " +
                             script.string() + " --dump-state " + end.string());
@@ -42,10 +35,10 @@ TEST_F(LevelCombat, PatrolsDriveAndAShotCarAheadBurnsExplodesAndGoes) {
                          last = read(end);
 
     for (const char* name : {"enemyRobots1", "enemyRobots4", "EnemyCar2", "EnemyCar4"}) {
-        EXPECT_GT(moved((*object(e, name))["position"], (*object(b, name))["position"]), 5.0)
+        EXPECT_GT(moved(objectNamed(e, name)["position"], objectNamed(b, name)["position"]), 5.0)
             << name << " patrols";
     }
-    EXPECT_FALSE((*object(b, "enemyRobots5"))["active"].get<bool>()) << "level 4 has four";
+    EXPECT_FALSE(objectNamed(b, "enemyRobots5")["active"].get<bool>()) << "level 4 has four";
 
     const nlohmann::json* shot1 = object(f1, "Shot");
     const nlohmann::json* shot2 = object(f2, "Shot");
@@ -84,14 +77,14 @@ TEST_F(LevelCombat, PatrolsGoWithTheSpawnPointOfTheLevel) {
                                 " --frames 1 --dump-state " + dump.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const nlohmann::json d = read(dump);
-        const auto& at = (*object(d, spawn))["position"];
-        const double heading = (*object(d, spawn))["euler"][1].get<double>() * M_PI / 180.0;
-        const auto& car = (*object(d, "EnemyCar1"))["position"];
+        const auto& at = objectNamed(d, spawn)["position"];
+        const double heading = objectNamed(d, spawn)["euler"][1].get<double>() * M_PI / 180.0;
+        const auto& car = objectNamed(d, "EnemyCar1")["position"];
         EXPECT_NEAR(car[0].get<double>(), at[0].get<double>() + 20.0 * std::sin(heading), 0.5)
             << level;
         EXPECT_NEAR(car[2].get<double>(), at[2].get<double>() + 20.0 * std::cos(heading), 0.5)
             << level;
-        const auto& enemy = (*object(d, "enemyRobots1"))["position"];
+        const auto& enemy = objectNamed(d, "enemyRobots1")["position"];
         EXPECT_NEAR(std::hypot(enemy[0].get<double>() - at[0].get<double>(),
                                enemy[2].get<double>() - at[2].get<double>()),
                     enemyAway, 0.5)
@@ -111,16 +104,15 @@ TEST_F(LevelCombat, TheChosenGunFiresItsShots) {
     } guns[] = {{0, 4000, 1}, {1, 5000, 1}, {2, 5000, 2}, {3, 6000, 2}, {4, 7000, 3}};
     for (const auto& gun : guns) {
         const fs::path dump = dir / "d.json";
-        const fs::path script = write("fire.txt", "at 2 click btn_Play\n"
-                                                  "at 10 click FireAction\n"
-                                                  "at 33 dump " +
-                                                      dump.string() + "\n");
+        const fs::path script = write("fire.txt", ScriptLines{{2, "click btn_Play"},
+                                                              {10, "click FireAction"},
+                                                              {33, "dump " + dump.string()}});
         const RunResult r =
             run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 34 --pref TankSelected=" +
                 std::to_string(gun.tank) + " --script " + script.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const nlohmann::json d = read(dump);
-        EXPECT_EQ((*object(d, "PlayerRobot"))["FireSpeed"], gun.fireSpeed) << gun.tank;
+        EXPECT_EQ(objectNamed(d, "PlayerRobot")["FireSpeed"], gun.fireSpeed) << gun.tank;
         int shots = 0;
         for (const auto& o : d["objects"]) {
             if (o["tag"] == "Bullet") {
@@ -144,20 +136,17 @@ TEST_F(LevelCombat, VehicleFormsFireFromTheirOwnFireButton) {
           std::tuple{"Transformation_heli", "RobotHeli", 2}}) {
         const fs::path dump = dir / "d.json";
         // 5 s of transformation at 50 frames a second, then two presses 0.04 s apart.
-        const fs::path script = write("fire.txt", std::string("at 2 click btn_Play\n"
-                                                              "at 4 click ") +
-                                                      button +
-                                                      "\n"
-                                                      "at 270 click FireAction\n"
-                                                      "at 272 click FireAction\n"
-                                                      "at 274 dump " +
-                                                      dump.string() + "\n");
+        const fs::path script = write("fire.txt", ScriptLines{{2, "click btn_Play"},
+                                                              {4, std::string("click ") + button},
+                                                              {270, "click FireAction"},
+                                                              {272, "click FireAction"},
+                                                              {274, "dump " + dump.string()}});
         const RunResult r = run("--scene levels --set LevelSelect=3 --dt 0.02 --frames 275 "
                                 "--script " +
                                 script.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const nlohmann::json d = read(dump);
-        ASSERT_TRUE((*object(d, form))["active"].get<bool>()) << form;
+        ASSERT_TRUE(objectNamed(d, form)["active"].get<bool>()) << form;
         int shots = 0;
         for (const auto& o : d["objects"]) {
             if (o["tag"] == "Bullet") {
@@ -176,13 +165,13 @@ namespace {
 // The robot stands still to aim: its walking stick takes no moves from the press of the fire
 // button until the robot is back in its movement, then it walks again.
 TEST_F(LevelCombat, TheRobotsStickRestsWhileItAims) {
-    const fs::path script = write("aim.txt", "at 2 click btn_Play\n"
-                                             "at 6 joystick LeftJoyStick 0 1\n"
-                                             "at 8 joystick-end LeftJoyStick\n"
-                                             "at 10 click FireAction\n"
-                                             "at 15 joystick LeftJoyStick 0 1\n"
-                                             "at 16 joystick-end LeftJoyStick\n"
-                                             "at 100 joystick LeftJoyStick 0 1\n");
+    const fs::path script = write("aim.txt", ScriptLines{{2, "click btn_Play"},
+                                                         {6, "joystick LeftJoyStick 0 1"},
+                                                         {8, "joystick-end LeftJoyStick"},
+                                                         {10, "click FireAction"},
+                                                         {15, "joystick LeftJoyStick 0 1"},
+                                                         {16, "joystick-end LeftJoyStick"},
+                                                         {100, "joystick LeftJoyStick 0 1"}});
     const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 102 --script " +
                             script.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -29,25 +29,21 @@ TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
     const fs::path watching1 = dir / "w1.json", watching2 = dir / "w2.json", end = dir / "end.json";
     // Level 1's enemy comes up the street to the right of the spawn point and stops 20 units
     // short of the player; the player then turns right and walks up to it on the stick.
-    const fs::path script = write("walk.txt", "at 2 click btn_Play\n"
-                                              "at 2700 dump " +
-                                                  watching1.string() +
-                                                  "\n"
-                                                  "at 2790 dump " +
-                                                  watching2.string() +
-                                                  "\n"
-                                                  "at 2800 joystick LeftJoyStick 1 0\n"
-                                                  "at 2809 joystick-end LeftJoyStick\n"
-                                                  "at 2900 joystick LeftJoyStick 0 1\n"
-                                                  "at 3015 joystick-end LeftJoyStick\n");
+    const fs::path script = write("walk.txt", ScriptLines{{2, "click btn_Play"},
+                                                          {2700, "dump " + watching1.string()},
+                                                          {2790, "dump " + watching2.string()},
+                                                          {2800, "joystick LeftJoyStick 1 0"},
+                                                          {2809, "joystick-end LeftJoyStick"},
+                                                          {2900, "joystick LeftJoyStick 0 1"},
+                                                          {3015, "joystick-end LeftJoyStick"}});
     const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.02 --frames 3600 --script " +
                             script.string() + " --dump-state " + end.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json w1 = read(watching1), w2 = read(watching2), last = read(end);
 
-    const nlohmann::json& enemy1 = *object(w1, "enemyRobots1");
-    const nlohmann::json& enemy2 = *object(w2, "enemyRobots1");
-    const nlohmann::json& player = *object(w2, "PlayerRobot");
+    const nlohmann::json& enemy1 = objectNamed(w1, "enemyRobots1");
+    const nlohmann::json& enemy2 = objectNamed(w2, "enemyRobots1");
+    const nlohmann::json& player = objectNamed(w2, "PlayerRobot");
     EXPECT_LE(distance(enemy2["position"], player["position"]), 20.0);
     EXPECT_GT(distance(enemy2["position"], player["position"]), 7.0);
     EXPECT_LT(distance(enemy1["position"], enemy2["position"]), 0.05) << "stopped, no pursuit";
@@ -58,7 +54,7 @@ TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
     EXPECT_TRUE(enemy2["EnemyAI.isAlive"].get<bool>());
     EXPECT_EQ(enemy2["EnemyAI.nextAttack"], 0.0) << "no shot while watching";
 
-    const nlohmann::json& hit = *object(last, "PlayerRobot");
+    const nlohmann::json& hit = objectNamed(last, "PlayerRobot");
     const double health = hit["HealthManager.currentHealth"].get<double>();
     EXPECT_LE(health, 75.0) << "shot again and again once within 7 units";
     EXPECT_GT(health, 0.0);
@@ -67,7 +63,7 @@ TEST_F(LevelEnemies, EnemyStopsFacesAndShootsThePlayerWhoWalksUp) {
         fromEnemy += line == "Hit Source: enemyRobots1" ? 1 : 0;
     }
     EXPECT_GT(fromEnemy, 0) << "the shots name the enemy that fired them";
-    EXPECT_GT((*object(last, "enemyRobots1"))["EnemyAI.nextAttack"].get<double>(), 60.0);
+    EXPECT_GT(objectNamed(last, "enemyRobots1")["EnemyAI.nextAttack"].get<double>(), 60.0);
 }
 
 // The enemies grow harder from mission to mission: the first level of each mission, and the
@@ -89,17 +85,17 @@ TEST_F(LevelEnemies, EnemiesFireFurtherTakeMoreAndWalkFasterInLaterMissions) {
                                 " --frames 2 --dump-state " + dump.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const nlohmann::json d = read(dump);
-        const nlohmann::json& spawn = (*object(d, "PlayerRobot"))["position"];
+        const nlohmann::json& spawn = objectNamed(d, "PlayerRobot")["position"];
         for (int k = 1; k <= 5; ++k) {
             const std::string name = "enemyRobots" + std::to_string(k);
-            const nlohmann::json& enemy = *object(d, name);
+            const nlohmann::json& enemy = objectNamed(d, name);
             SCOPED_TRACE("level " + std::to_string(c.level) + ", enemy " + std::to_string(k));
             EXPECT_EQ(enemy["EnemyAI.attackRange"], c.attackRange);
             EXPECT_EQ(enemy["EnemyAI.lookAtRange"], 20.0);
             EXPECT_EQ(enemy["maxHealth"], c.maxHealth);
             EXPECT_EQ(enemy["NavMeshAgent.speed"], c.walkSpeed);
             if (k <= 4 && c.level >= 1 && c.level <= 20) {
-                nlohmann::json next = (*object(d, name + "Point2"))["position"];
+                nlohmann::json next = objectNamed(d, name + "Point2")["position"];
                 next[1] = spawn[1]; // along the ground
                 EXPECT_EQ(distance(next, spawn) < 1.0, c.walksToTheSpawnNext);
             }

@@ -11,16 +11,16 @@ TEST_F(LevelScene, LevelSevenStartsAtTheSecondSpawnPointWithTwoEnemies) {
         run("--scene levels --set LevelSelect=7 --frames 60 --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json d = read(dump);
-    EXPECT_EQ((*object(d, "PlayerRobot"))["position"],
-              (*object(d, "PlayerSpawnPoints2"))["position"]);
+    EXPECT_EQ(objectNamed(d, "PlayerRobot")["position"],
+              objectNamed(d, "PlayerSpawnPoints2")["position"]);
     int shownEnemies = 0;
     for (const auto& o : d["objects"]) {
         shownEnemies += o["tag"] == "EnemyRobot" && o["active"] == true ? 1 : 0;
     }
     EXPECT_EQ(shownEnemies, 2);
-    EXPECT_TRUE((*object(d, "enemyRobots2"))["active"].get<bool>());
-    EXPECT_EQ((*object(d, "levelNoText"))["text"], "关卡7");
-    EXPECT_TRUE((*object(d, "missionStatementDialogue"))["active"].get<bool>());
+    EXPECT_TRUE(objectNamed(d, "enemyRobots2")["active"].get<bool>());
+    EXPECT_EQ(objectNamed(d, "levelNoText")["text"], "关卡7");
+    EXPECT_TRUE(objectNamed(d, "missionStatementDialogue")["active"].get<bool>());
 }
 
 TEST_F(LevelScene, ThePlayerRobotWearsTheLookChosenOnTheRobotScreen) {
@@ -37,40 +37,36 @@ TEST_F(LevelScene, ThePlayerRobotWearsTheLookChosenOnTheRobotScreen) {
 TEST_F(LevelScene, PlayStartsTheClockTheRobotWalksAndTheClockRunsOut) {
     const fs::path walked = dir / "walked.json", paused = dir / "paused.json",
                    end = dir / "end.json";
-    const fs::path script = write("play.txt", "at 2 click btn_Play\n"
-                                              "at 3 key down Up\n"
-                                              "at 20 key up Up\n"
-                                              "at 21 dump " +
-                                                  walked.string() +
-                                                  "\n"
-                                                  "at 22 click Pause\n"
-                                                  "at 24 dump " +
-                                                  paused.string() +
-                                                  "\n"
-                                                  "at 25 click Resume\n");
+    const fs::path script = write("play.txt", ScriptLines{{2, "click btn_Play"},
+                                                          {3, "key down Up"},
+                                                          {20, "key up Up"},
+                                                          {21, "dump " + walked.string()},
+                                                          {22, "click Pause"},
+                                                          {24, "dump " + paused.string()},
+                                                          {25, "click Resume"}});
     // A coarse frame step runs the 150 s clock out in 1600 frames.
     const RunResult r = run("--scene levels --set LevelSelect=1 --dt 0.1 --frames 1600 --script " +
                             script.string() + " --dump-state " + end.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json w = read(walked), p = read(paused), e = read(end);
-    const auto& start = (*object(w, "PlayerSpawnPoints1"))["position"];
-    const auto& at = (*object(w, "PlayerRobot"))["position"];
+    const auto& start = objectNamed(w, "PlayerSpawnPoints1")["position"];
+    const auto& at = objectNamed(w, "PlayerRobot")["position"];
     EXPECT_GT(std::abs(at[2].get<double>() - start[2].get<double>()) +
                   std::abs(at[0].get<double>() - start[0].get<double>()),
               3.0);
-    EXPECT_TRUE((*object(w, "GamePlayObjects1"))["active"].get<bool>());
-    EXPECT_EQ((*object(w, "timeText"))["text"], "148/150");
-    EXPECT_TRUE((*object(p, "pauseDialogue"))["active"].get<bool>());
-    EXPECT_TRUE((*object(e, "timeUpDialogue"))["active"].get<bool>());
-    EXPECT_FALSE((*object(e, "pauseDialogue"))["active"].get<bool>());
+    EXPECT_TRUE(objectNamed(w, "GamePlayObjects1")["active"].get<bool>());
+    EXPECT_EQ(objectNamed(w, "timeText")["text"], "148/150");
+    EXPECT_TRUE(objectNamed(p, "pauseDialogue")["active"].get<bool>());
+    EXPECT_TRUE(objectNamed(e, "timeUpDialogue")["active"].get<bool>());
+    EXPECT_FALSE(objectNamed(e, "pauseDialogue")["active"].get<bool>());
 }
 
 TEST_F(LevelScene, TheScreensLeadFromTheMenuToTheChosenLevel) {
-    const fs::path script = write("chain.txt", "at 1 click btn_play\n"
-                                               "at 3 click ChangeScene_2\n"
-                                               "at 5 tap Gun1\n"
-                                               "at 50 click ChangeScene_Mission2\n"
-                                               "at 53 click OnBtnLevel_Level3\n");
+    const fs::path script = write("chain.txt", ScriptLines{{1, "click btn_play"},
+                                                           {3, "click ChangeScene_2"},
+                                                           {5, "tap Gun1"},
+                                                           {50, "click ChangeScene_Mission2"},
+                                                           {53, "click OnBtnLevel_Level3"}});
     const fs::path dump = dir / "d.json";
     // A later visit of the menu in the run: no first-load overlay over its buttons.
     const RunResult r = run(
@@ -81,7 +77,7 @@ TEST_F(LevelScene, TheScreensLeadFromTheMenuToTheChosenLevel) {
     EXPECT_EQ(d["scene"]["name"], "levels");
     EXPECT_EQ(d["state"]["MissionSelect"], 2);
     EXPECT_EQ(d["state"]["LevelSelect"], 8);
-    EXPECT_EQ((*object(d, "levelNoText"))["text"], "关卡8");
+    EXPECT_EQ(objectNamed(d, "levelNoText")["text"], "关卡8");
 }
 
 TEST_F(LevelScene, TheBackKeyLeavesTheScreensOnPhonesOnly) {
@@ -94,7 +90,8 @@ TEST_F(LevelScene, TheBackKeyLeavesTheScreensOnPhonesOnly) {
                           {"levelSelection", "android", "GunSelection"},
                           {"LevelSelection", "android", "PlayerSelection"},
                           {"LevelSelection", "desktop", "LevelSelection"}};
-    const fs::path script = write("back.txt", "at 1 key down Escape\nat 2 key up Escape\n");
+    const fs::path script =
+        write("back.txt", ScriptLines{{1, "key down Escape"}, {2, "key up Escape"}});
     for (const Case& c : cases) {
         const fs::path dump = dir / "d.json";
         const RunResult r =

@@ -33,7 +33,7 @@ TEST_F(MainMenuRun, OpensOnTheMenuWhoseStripFillsFromTheBundledFeedAndScrolls) {
     for (int i = 1; i <= 6; ++i) {
         EXPECT_TRUE(shown(dump, "AdIcon" + std::to_string(i))) << i;
     }
-    EXPECT_GT((*object(dump, "AdIcons"))["horizontalScrollbar"].get<double>(), 0.05);
+    EXPECT_GT(objectNamed(dump, "AdIcons")["horizontalScrollbar"].get<double>(), 0.05);
     EXPECT_EQ(dump["prefs"]["CashPref"], 200);
     EXPECT_TRUE(hasLine(dump, "ad: show banner"));
     EXPECT_TRUE(shown(dump, "gameTitle"));
@@ -63,8 +63,8 @@ TEST_F(MainMenuRun, TheSameMenuFillsOverHttpWhenTheSettingsNameAServer) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json dump = read(dir / "out.json");
     EXPECT_TRUE(shown(dump, "AdIcon6"));
-    EXPECT_GT((*object(dump, "AdIcons"))["horizontalScrollbar"].get<double>(), 0.0);
-    EXPECT_EQ((*object(dump, "LocalInterstitial"))["exitInterstitialinitialized"], true);
+    EXPECT_GT(objectNamed(dump, "AdIcons")["horizontalScrollbar"].get<double>(), 0.0);
+    EXPECT_EQ(objectNamed(dump, "LocalInterstitial")["exitInterstitialinitialized"], true);
     const auto paths = server.paths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/games.json"), 2); // strip and panel
     EXPECT_NE(std::find(paths.begin(), paths.end(), "/pictures/skycourier.png"), paths.end());
@@ -92,7 +92,7 @@ TEST_F(MainMenuRun, AnExitFeedThatFailedOnceIsAskedForAgainWhenTheMenuOpensAgain
     // To the robot screen and back once the first answer has come (headless frames take next
     // to no real time: some 20000 frames leave a second or more for each visit's downloads).
     const fs::path script =
-        write("visits.txt", "at 20000 click btn_play\nat 20010 click ChangeScene_0\n");
+        write("visits.txt", ScriptLines{{20000, "click btn_play"}, {20010, "click ChangeScene_0"}});
     const RunResult r = run("--frames 60000 --script " + script.string() +
                             " --setting feedUrl=" + server.url("/games.json") +
                             " --setting exitFeedUrl=" + server.url("/exit.json") +
@@ -102,23 +102,20 @@ TEST_F(MainMenuRun, AnExitFeedThatFailedOnceIsAskedForAgainWhenTheMenuOpensAgain
     EXPECT_EQ(dump["scene"]["name"], "main");
     EXPECT_TRUE(hasLine(dump, "ERROR: HTTP status 503"));
     EXPECT_EQ(exitRequests, 2);
-    EXPECT_EQ((*object(dump, "LocalInterstitial"))["exitInterstitialinitialized"], true);
+    EXPECT_EQ(objectNamed(dump, "LocalInterstitial")["exitInterstitialinitialized"], true);
     EXPECT_TRUE(shown(dump, "LocalInterstitial"));
 }
 
 TEST_F(MainMenuRun, MoreGamesAndTheBackKeyShowTheExitPanelWhoseExitQuits) {
-    const fs::path script = write("menu.txt", "at 120 click AdIcon2\n"
-                                              "at 121 click more_apps\n"
-                                              "at 122 dump " +
-                                                  (dir / "more.json").string() +
-                                                  "\n"
-                                                  "at 123 click No\n"
-                                                  "at 124 key down Escape\n"
-                                                  "at 125 key up Escape\n"
-                                                  "at 126 dump " +
-                                                  (dir / "exit.json").string() +
-                                                  "\n"
-                                                  "at 127 click exit\n");
+    const fs::path script =
+        write("menu.txt", ScriptLines{{120, "click AdIcon2"},
+                                      {121, "click more_apps"},
+                                      {122, "dump " + (dir / "more.json").string()},
+                                      {123, "click No"},
+                                      {124, "key down Escape"},
+                                      {125, "key up Escape"},
+                                      {126, "dump " + (dir / "exit.json").string()},
+                                      {127, "click exit"}});
     const RunResult r =
         run("--script " + script.string() + " --dump-state " + (dir / "out.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -140,7 +137,7 @@ TEST_F(MainMenuRun, MoreGamesAndTheBackKeyShowTheExitPanelWhoseExitQuits) {
 }
 
 TEST_F(MainMenuRun, TheMenuLeadsOnToTheRobotScreen) {
-    const fs::path script = write("play.txt", "at 100 click btn_play\n");
+    const fs::path script = write("play.txt", ScriptLines{{100, "click btn_play"}});
     const RunResult r = run("--frames 103 --script " + script.string() + " --dump-state " +
                             (dir / "out.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -155,11 +152,11 @@ TEST_F(MainMenuRun, TheMenuLeadsOnToTheRobotScreen) {
 namespace {
 
 TEST_F(HeadlessRun, TheLevelsPauseDialogOpensTheMakersPagesAndItsSuccessDialogCanShare) {
-    const fs::path script = write("pause.txt", "at 5 click btn_Play\n"
-                                               "at 10 key down Escape\n"
-                                               "at 11 key up Escape\n"
-                                               "at 13 click facebook_page\n"
-                                               "at 14 click youtube_channel\n");
+    const fs::path script = write("pause.txt", ScriptLines{{5, "click btn_Play"},
+                                                           {10, "key down Escape"},
+                                                           {11, "key up Escape"},
+                                                           {13, "click facebook_page"},
+                                                           {14, "click youtube_channel"}});
     const RunResult r = run("--scene levels --set LevelSelect=1 --frames 16 --script " +
                             script.string() + " --dump-state " + (dir / "out.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;

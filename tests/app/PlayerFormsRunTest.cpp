@@ -7,28 +7,27 @@ using PlayerForms = HeadlessRun;
 
 TEST_F(PlayerForms, TheCarButtonShowsTheCarWhereTheRobotsCarRefWasWithItsHealth) {
     const fs::path before = dir / "before.json", after = dir / "after.json";
-    const fs::path script = write("car.txt", "at 2 click btn_Play\n"
-                                             "at 4 dump " +
-                                                 before.string() +
-                                                 "\n"
-                                                 "at 5 click Transformation_car\n"
-                                                 "at 6 key down 2\n" // hidden: no second start
-                                                 "at 7 key up 2\n");
+    const fs::path script =
+        write("car.txt", ScriptLines{{2, "click btn_Play"},
+                                     {4, "dump " + before.string()},
+                                     {5, "click Transformation_car"},
+                                     {6, "key down 2"}, // hidden: no second start
+                                     {7, "key up 2"}});
     const RunResult r = run("--scene levels --set LevelSelect=3 --frames 312 --script " +
                             script.string() + " --dump-state " + after.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json b = read(before), d = read(after);
-    EXPECT_EQ((*object(b, "PlayerRobot"))["currentHealth"], 100.0);
-    EXPECT_FALSE((*object(b, "Player"))["active"].get<bool>()); // parked after its first frame
+    EXPECT_EQ(objectNamed(b, "PlayerRobot")["currentHealth"], 100.0);
+    EXPECT_FALSE(objectNamed(b, "Player")["active"].get<bool>()); // parked after its first frame
     EXPECT_EQ(d["state"]["isTransformed"], true);
     EXPECT_EQ(d["state"]["transformationMode"], "car");
-    const auto& car = *object(d, "Player");
+    const auto& car = objectNamed(d, "Player");
     EXPECT_TRUE(car["active"].get<bool>());
-    EXPECT_FALSE((*object(d, "PlayerRobot"))["active"].get<bool>());
-    EXPECT_EQ(car["position"], (*object(d, "carRef"))["position"]);
-    EXPECT_EQ(car["currentHealth"], (*object(d, "PlayerRobot"))["currentHealth"]);
-    EXPECT_TRUE((*object(d, "carControls"))["active"].get<bool>());
-    EXPECT_EQ((*object(d, "MainCamera"))["target"], "Player");
+    EXPECT_FALSE(objectNamed(d, "PlayerRobot")["active"].get<bool>());
+    EXPECT_EQ(car["position"], objectNamed(d, "carRef")["position"]);
+    EXPECT_EQ(car["currentHealth"], objectNamed(d, "PlayerRobot")["currentHealth"]);
+    EXPECT_TRUE(objectNamed(d, "carControls")["active"].get<bool>());
+    EXPECT_EQ(objectNamed(d, "MainCamera")["target"], "Player");
     for (const auto& o : d["objects"]) {
         if (o["name"].get<std::string>().find("TransRobot") != std::string::npos ||
             o["name"] == "heliTarnsRobot") {
@@ -50,17 +49,17 @@ TEST_F(PlayerForms, TheTransformationModelsWearTheChosenLookAndTheMiniMapFollows
     }
     EXPECT_EQ(plates, 4); // the heavy robot and its three models
     EXPECT_EQ(antennas, 0);
-    EXPECT_EQ((*object(d, "MiniMapCamera"))["target"], "PlayerRobot");
+    EXPECT_EQ(objectNamed(d, "MiniMapCamera")["target"], "PlayerRobot");
 }
 
 TEST_F(PlayerForms, APauseDuringATransformationLetsNoSecondOneStart) {
-    const fs::path script = write("pause.txt", "at 2 click btn_Play\n"
-                                               "at 5 click Transformation_car\n"
-                                               "at 10 key down Escape\n"
-                                               "at 11 key up Escape\n"
-                                               "at 12 click Resume\n"
-                                               "at 14 click Transformation_heli\n"
-                                               "at 15 key down 3\n");
+    const fs::path script = write("pause.txt", ScriptLines{{2, "click btn_Play"},
+                                                           {5, "click Transformation_car"},
+                                                           {10, "key down Escape"},
+                                                           {11, "key up Escape"},
+                                                           {12, "click Resume"},
+                                                           {14, "click Transformation_heli"},
+                                                           {15, "key down 3"}});
     const fs::path dump = dir / "d.json";
     const RunResult r = run("--scene levels --set LevelSelect=1 --frames 330 --script " +
                             script.string() + " --dump-state " + dump.string());
@@ -68,8 +67,8 @@ TEST_F(PlayerForms, APauseDuringATransformationLetsNoSecondOneStart) {
     const nlohmann::json d = read(dump);
     EXPECT_EQ(d["state"]["isTransformed"], true);
     EXPECT_EQ(d["state"]["transformationMode"], "car");
-    EXPECT_TRUE((*object(d, "Player"))["active"].get<bool>());
-    EXPECT_FALSE((*object(d, "RobotHeli"))["active"].get<bool>());
+    EXPECT_TRUE(objectNamed(d, "Player")["active"].get<bool>());
+    EXPECT_FALSE(objectNamed(d, "RobotHeli")["active"].get<bool>());
 }
 
 TEST_F(PlayerForms, EachVehicleDrivesForwardForThreeSecondsAboveTheGround) {
@@ -83,22 +82,24 @@ TEST_F(PlayerForms, EachVehicleDrivesForwardForThreeSecondsAboveTheGround) {
         SCOPED_TRACE(c.mode);
         const fs::path before = dir / "before.json", after = dir / "after.json";
         const fs::path script =
-            write("drive.txt", std::string("at 2 click btn_Play\nat 5 click Transformation_") +
-                                   c.mode + "\nat 320 dump " + before.string() +
-                                   "\nat 320 key down Up\nat 500 key up Up\nat 500 dump " +
-                                   after.string() + "\n");
+            write("drive.txt", ScriptLines{{2, "click btn_Play"},
+                                           {5, std::string("click Transformation_") + c.mode},
+                                           {320, "dump " + before.string()},
+                                           {320, "key down Up"},
+                                           {500, "key up Up"},
+                                           {500, "dump " + after.string()}});
         const RunResult r =
             run("--scene levels --set LevelSelect=1 --frames 502 --script " + script.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const nlohmann::json b = read(before), a = read(after);
-        const auto& from = (*object(b, c.form))["position"];
-        const auto& to = (*object(a, c.form))["position"];
+        const auto& from = objectNamed(b, c.form)["position"];
+        const auto& to = objectNamed(a, c.form)["position"];
         const double moved = std::hypot(to[0].get<double>() - from[0].get<double>(),
                                         to[2].get<double>() - from[2].get<double>());
         EXPECT_GT(moved, 15.0);
         EXPECT_GT(to[1].get<double>(), c.lowest);
-        EXPECT_TRUE((*object(a, c.form))["active"].get<bool>());
-        EXPECT_EQ((*object(a, c.form))["currentHealth"], 100.0); // nothing hit it
+        EXPECT_TRUE(objectNamed(a, c.form)["active"].get<bool>());
+        EXPECT_EQ(objectNamed(a, c.form)["currentHealth"], 100.0); // nothing hit it
     }
 }
 

@@ -7,7 +7,7 @@ namespace {
 using StillPlayer = HeadlessRun;
 
 TEST_F(StillPlayer, LosesTheFirstAndLastLevelOfEveryMission) {
-    const fs::path script = write("still.txt", "at 2 click btn_Play\n");
+    const fs::path script = write("still.txt", ScriptLines{{2, "click btn_Play"}});
     for (const int level : {1, 5, 6, 10, 11, 15, 16, 20}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const fs::path dump = dir / ("end" + std::to_string(level) + ".json");

@@ -16,6 +16,11 @@ protected:
         panel->settingsPanel = world.createObject("settingsPanel");
         panel->musicText = world.createObject("musicText")->addComponent<eng::Text>();
         panel->pauseText = world.createObject("pauseText")->addComponent<eng::Text>();
+        panel->effectsText = world.createObject("effectsText")->addComponent<eng::Text>();
+        panel->fullscreenText = world.createObject("fullscreenText")->addComponent<eng::Text>();
+        panel->aimAssistText = world.createObject("aimAssistText")->addComponent<eng::Text>();
+        panel->shoulderCameraText =
+            world.createObject("shoulderCameraText")->addComponent<eng::Text>();
     }
     int stored(std::string_view key) const { return world.store().getInt(key, -1); }
     MainMenuSettings* panel = nullptr;
@@ -53,8 +58,6 @@ TEST_F(SettingsPanel, TogglesFlipTheStoredSwitchesFromTheirDefaults) {
 }
 
 TEST_F(SettingsPanel, AimAssistAndTheShoulderCameraStartOnAndToggleUnderTheirOwnKeys) {
-    panel->aimAssistText = world.createObject("aimAssistText")->addComponent<eng::Text>();
-    panel->shoulderCameraText = world.createObject("shoulderCameraText")->addComponent<eng::Text>();
     frames(1);
     struct Case {
         std::string_view key;
