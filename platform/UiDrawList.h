@@ -2,7 +2,9 @@
 
 #include "platform/Math.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct UiQuad {
     // Texture coordinates: (0,0) is the top left of a picture or camera texture; for glyphs,
     // fractions of the atlas (whose row 0 is its top).
     Vec2 uvMin{0.0f}, uvMax{1.0f};
+    // When set, each corner's own coordinates (top left, top right, bottom right, bottom left)
+    // in place of uvMin and uvMax: a part of a picture seen turned (a map that turns).
+    std::optional<std::array<Vec2, 4>> uvCorners;
     Vec4 color{1.0f};
     Source source = Source::Colour;
     std::string resource; // Picture and Camera: the name

@@ -9,12 +9,14 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MapPicture.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/MiniMap.h"
 #include "platform/ui/MiniMapMarker.h"
 #include "player/CameraFollow.h"
+#include "player/MiniMapCameraFollow.h"
 #include "player/Reticle.h"
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
@@ -95,7 +97,7 @@ void buildReticle(eng::World& world, eng::GameObject* hudGroup) {
 }
 
 void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
-              eng::Camera* miniMapCamera) {
+              eng::Camera* miniMapCamera, eng::MapPicture* cityMap) {
     using namespace ui_kit;
     GameSetup& s = *setup;
 
@@ -145,9 +147,10 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                              .size = {88.0f, 56.0f},
                              .action = call(setup, &GameSetup::Pause)})
                          ->gameObject();
-    // The mini-map under the targets: what the camera above the robot sees, with markers for
-    // the player's forms and the enemies.
-    ui_kit::miniMap(world, hudGroup, {.position = {-16.0f, -84.0f}, .camera = miniMapCamera});
+    // The mini-map under the targets: the city under the camera above the robot, with markers
+    // for the player's forms and the enemies.
+    ui_kit::miniMap(world, hudGroup,
+                    {.position = {-16.0f, -84.0f}, .camera = miniMapCamera, .picture = cityMap});
     buildReticle(world, hudGroup);
 
     // One control set per form, shown by the form in play (FormControls.h fills them).
@@ -283,11 +286,27 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
     return {.success = success.panel, .pause = pause.panel};
 }
 
+// The streets and buildings seen from above, drawn once at load: what the mini-map shows
+// under its camera (which draws nothing itself), at about the sharpness its own 256-pixel
+// picture had.
+eng::MapPicture* buildCityMap(eng::GameObject& cityObject, const CityLayout& city,
+                              const eng::Camera& miniMapCamera, float seenFrom) {
+    auto* map = cityObject.addComponent<eng::MapPicture>();
+    map->targetTexture = "cityMap";
+    map->size = 768;
+    const float half = city.extent() * 0.5f + 10.0f; // a rim of the camera's sky around it
+    map->areaMin = Vec2(-half);
+    map->areaMax = Vec2(half);
+    map->clearColor = miniMapCamera.clearColor;
+    map->seenFrom = seenFrom;
+    return map;
+}
+
 } // namespace
 
 void buildLevelScene(eng::World& world) {
     const CityLayout city = CityLayout::generate(kCitySeed, 7);
-    buildCityScene(world, city);
+    eng::GameObject* cityObject = buildCityScene(world, city);
 
     eng::GameObject* camera = world.createObject("MainCamera");
     camera->setTag("MainCamera");
@@ -340,7 +359,10 @@ void buildLevelScene(eng::World& world) {
     const PlayerForms forms = buildPlayerForms(world, *camera, *setup);
 
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
-    buildHud(world, setup, canvas, forms.miniMapCamera);
+    eng::MapPicture* cityMap =
+        buildCityMap(*cityObject, city, *forms.miniMapCamera,
+                     forms.miniMapCamera->gameObject().getComponent<MiniMapCameraFollow>()->height);
+    buildHud(world, setup, canvas, forms.miniMapCamera, cityMap);
     eng::Joystick* robotStick = buildFormControls(world, *setup, forms);
     const SharePanels panels = buildDialogs(world, setup, canvas);
     addLevelShareButtons(world, *camera, *setup, *panels.success, *panels.pause);

@@ -108,9 +108,9 @@ eng::Camera* buildMiniMapCamera(eng::World& world, eng::GameObject* robot, int c
     eng::GameObject* rig = world.createObject("MiniMapCamera");
     rig->transform().setEulerAngles({90.0f, 0.0f, 0.0f});
     auto* camera = rig->addComponent<eng::Camera>();
-    camera->targetTexture = "minimap";
-    camera->targetWidth = camera->targetHeight = 256;
-    camera->depth = -1.0f;
+    // It frames the mini-map but draws nothing: the map shows the city's picture under its
+    // view (LevelScene), with markers where it sees them.
+    camera->renderingEnabled = false;
     camera->farClip = 300.0f;
     auto* follow = rig->addComponent<MiniMapCameraFollow>();
     follow->height = 120.0f;
@@ -129,6 +129,10 @@ eng::Camera* buildMiniMapCamera(eng::World& world, eng::GameObject* robot, int c
     tip->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     tip->addComponent<eng::MeshRenderer>(eng::share(eng::coneMesh(2.5f, 5.0f, 12)), kPlayerMarker)
         ->castShadows = false;
+    // The map draws no meshes: the pointer's tip shows on it as a small marker.
+    auto* tipMarker = tip->addComponent<eng::MiniMapMarker>();
+    tipMarker->color = kPlayerMarker;
+    tipMarker->size = 5.0f;
     return camera;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MapPicture.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiElement.h"
 
@@ -142,6 +143,7 @@ eng::MiniMap* miniMap(eng::World& world, eng::GameObject* parent, const MiniMapD
     map->place(def.anchor, def.position, def.size);
     map->pivot = def.anchor;
     map->camera = def.camera;
+    map->picture = def.picture;
     map->gameObject().setActive(def.shown);
     return map;
 }

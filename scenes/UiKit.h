@@ -182,14 +182,15 @@ struct JoystickDef {
     bool shown = true;
 };
 
-// A mini-map placed from its anchored edge; with `camera` it shows what that camera draws,
-// else a plain panel.
+// A mini-map placed from its anchored edge; with `camera` it shows what that camera looks down
+// on (the part of `picture` under its view, else what the camera draws), else a plain panel.
 struct MiniMapDef {
     std::string name = "miniMap";
     eng::Vec2 anchor = kTopRight;
     eng::Vec2 position{-16.0f, -16.0f};
     eng::Vec2 size{200.0f, 200.0f};
     eng::Camera* camera = nullptr;
+    eng::MapPicture* picture = nullptr;
     bool shown = true;
 };
 

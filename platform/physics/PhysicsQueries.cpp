@@ -49,6 +49,37 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     int part = -1;
 };
 
+// Every object whose box overlaps the ray's box, tried against the ray exactly as the world's
+// own ray test tries the objects its walk along the ray finds.
+struct RayThroughBox : btBroadphaseAabbCallback {
+    RayThroughBox(const btVector3& from, const btVector3& to, ClosestHit& hit) : hit_(hit) {
+        from_.setIdentity();
+        from_.setOrigin(from);
+        to_.setIdentity();
+        to_.setOrigin(to);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (hit_.m_closestHitFraction == btScalar(0.0f)) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (hit_.needsCollision(object->getBroadphaseHandle())) {
+            btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), hit_);
+        }
+        return true;
+    }
+
+private:
+    btTransform from_, to_;
+    ClosestHit& hit_;
+};
+
+// A shot's probe or a foot's ground test spans a few metres: a query of the tree for the few
+// boxes its own box overlaps costs far less than a walk of the tree along the ray, which
+// visits every node the segment's direction could reach before cutting at its end.
+constexpr float kShortRay = 16.0f;
+
 } // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
@@ -64,7 +95,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const btVector3 to = toBt(origin + unit * reach);
     ClosestHit hit(triggers == QueryTriggers::Hit,
                    startsInside ? startsInside->handle() : Handle{});
-    impl_->world.rayTest(from, to, hit);
+    if (reach <= kShortRay) {
+        RayThroughBox overlaps(from, to, hit);
+        btVector3 low = from, high = from;
+        low.setMin(to);
+        high.setMax(to);
+        impl_->world.getBroadphase()->aabbTest(low, high, overlaps);
+    } else {
+        impl_->world.rayTest(from, to, hit);
+    }
     if (!hit.hasHit()) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "platform/render/Fog.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
+#include "platform/render/MapPicture.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticlePass.h"
@@ -51,6 +52,7 @@ struct Renderer::Gpu {
     std::vector<DrawItem> items;
     std::vector<Camera*> cameras;
     std::vector<std::pair<float, const DrawItem*>> order; // this camera's, near to far
+    std::vector<DrawItem> pictureItems;                   // a map picture's meshes
     long frames = 0;
     bool sweepAfterLoad = false;
     Vec2 lastWindow{1.0f};
@@ -97,26 +99,53 @@ struct Renderer::Gpu {
     }
     void drawCamera(const World& world, const Camera& camera, Vec2 window, bool firstOnWindow,
                     const Mat4& shadowMatrix, bool withShadows);
+    void drawMapPictures(const World& world);
+    void drawMapPicture(const World& world, const MapPicture& picture);
+    // The scene shader set up for one view.
+    void useScene(const World& world, const Mat4& viewProjection, Vec3 eye,
+                  const FogParameters& fog, const Mat4& shadowMatrix, bool withShadows);
+    // Draws `order`: opaque things in its order, then see-through ones back to front over them.
+    void drawOrdered();
 };
+
+namespace {
+
+DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& textures) {
+    DrawItem item;
+    item.mesh = &meshes.get(m.mesh);
+    item.model = m.transform().localToWorld();
+    item.centre = Vec3(item.model * Vec4(item.mesh->centre, 1.0f));
+    const float scale =
+        std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                  glm::length(Vec3(item.model[2]))});
+    item.radius = item.mesh->radius * scale;
+    item.color = m.color;
+    item.texture = m.texture.empty() ? 0 : textures.picture(m.texture);
+    item.castShadows = m.castShadows;
+    return item;
+}
+
+bool drawable(const MeshRenderer& m, const World& world) {
+    return &m.world() == &world && m.mesh && !m.mesh->indices.empty();
+}
+
+bool isUnder(const GameObject* object, const GameObject& root) {
+    for (; object; object = object->parent()) {
+        if (object == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 void Renderer::Gpu::collect(const World& world) {
     items.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
-        if (&m->world() != &world || !m->mesh || m->mesh->indices.empty()) {
-            continue;
+        if (drawable(*m, world)) {
+            items.push_back(drawItemOf(*m, meshes, textures));
         }
-        DrawItem item;
-        item.mesh = &meshes.get(m->mesh);
-        item.model = m->transform().localToWorld();
-        item.centre = Vec3(item.model * Vec4(item.mesh->centre, 1.0f));
-        const float scale =
-            std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                      glm::length(Vec3(item.model[2]))});
-        item.radius = item.mesh->radius * scale;
-        item.color = m->color;
-        item.texture = m->texture.empty() ? 0 : textures.picture(m->texture);
-        item.castShadows = m->castShadows;
-        items.push_back(item);
     }
     cameras.clear();
     for (Camera* c : Camera::active()) {
@@ -163,10 +192,6 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     std::sort(order.begin(), order.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    const Light* light = Light::main(world);
-    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
-    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
-    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
     const Fog* fog = Fog::main(world);
     FogParameters fogParameters;
     if (fog) {
@@ -174,6 +199,21 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
         fogParameters.packed = {fog->start, 1.0f / std::max(fog->end - fog->start, 1e-3f), 1.0f};
     }
 
+    useScene(world, viewProjection, eye, fogParameters, shadowMatrix, withShadows);
+    drawOrdered();
+
+    const int drawn = particles.draw(world, camera, viewProjection, fogParameters);
+    stats.particles += drawn;
+    stats.drawCalls += drawn > 0 ? 2 : 0;
+    ++stats.cameras;
+}
+
+void Renderer::Gpu::useScene(const World& world, const Mat4& viewProjection, Vec3 eye,
+                             const FogParameters& fog, const Mat4& shadowMatrix, bool withShadows) {
+    const Light* light = Light::main(world);
+    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
+    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
+    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
     scene.use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
@@ -181,15 +221,17 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
     glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(fogParameters.color));
-    glUniform3fv(u.fog, 1, glm::value_ptr(fogParameters.packed));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(fog.color));
+    glUniform3fv(u.fog, 1, glm::value_ptr(fog.packed));
     glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, withShadows ? shadows->texture() : emptyShadow);
     glActiveTexture(GL_TEXTURE0);
+}
 
+void Renderer::Gpu::drawOrdered() {
     // Opaque things first, then see-through ones over them without hiding what lies behind.
     for (int pass = 0; pass < 2; ++pass) {
         const bool seeThrough = pass == 1;
@@ -222,11 +264,54 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
 
-    const int drawn = particles.draw(world, camera, viewProjection, fogParameters);
-    stats.particles += drawn;
-    stats.drawCalls += drawn > 0 ? 2 : 0;
-    ++stats.cameras;
+void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture) {
+    const RenderTarget& t = textures.target(picture.targetTexture, picture.size, picture.size);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(0, 0, t.width, t.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(picture.clearColor.r, picture.clearColor.g, picture.clearColor.b,
+                 picture.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pictureItems.clear();
+    for (MeshRenderer* m : MeshRenderer::active()) {
+        if (drawable(*m, world) && isUnder(&m->gameObject(), picture.gameObject())) {
+            pictureItems.push_back(drawItemOf(*m, meshes, textures));
+        }
+    }
+    // Nearest first, as for a camera: from above, the tops of the tallest things.
+    order.clear();
+    for (const DrawItem& item : pictureItems) {
+        order.push_back({-(item.centre.y + item.radius), &item});
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Vec3 above{(picture.areaMin.x + picture.areaMax.x) * 0.5f, picture.groundHeight + 1000.0f,
+                     (picture.areaMin.y + picture.areaMax.y) * 0.5f};
+    FogParameters haze;
+    if (const Fog* fog = Fog::main(world); fog && picture.seenFrom > 0.0f) {
+        // Every point as far as the map is seen from: the fog's share at that distance, for
+        // all of it (the distance term saturates, the strength term sets the share).
+        haze.color = fog->color;
+        haze.packed = {
+            -1.0f, 1e6f,
+            std::clamp((picture.seenFrom - fog->start) / std::max(fog->end - fog->start, 1e-3f),
+                       0.0f, 1.0f)};
+    }
+    useScene(world, picture.viewProjection(), above, haze, Mat4(1.0f), false);
+    drawOrdered();
+}
+
+void Renderer::Gpu::drawMapPictures(const World& world) {
+    for (MapPicture* p : MapPicture::active()) {
+        if (&p->world() == &world && !p->drawn()) {
+            passBegins("map picture");
+            drawMapPicture(world, *p);
+            passEnds();
+            p->markDrawn();
+        }
+    }
 }
 
 Renderer::Renderer(const RendererSettings& settings) : gpu_(std::make_unique<Gpu>(settings)) {}
@@ -279,6 +364,7 @@ void Renderer::render(World& world) {
     }
     g.textures.setRegistry(&world.services().pictures);
     g.collect(world);
+    g.drawMapPictures(world);
 
     // Shadows around the view the player sees: the picking camera, else the first on the window.
     const Light* light = Light::main(world);

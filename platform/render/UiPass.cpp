@@ -4,6 +4,7 @@
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -59,7 +60,8 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
     static std::unordered_set<std::string> missingTargets; // logged once each
     for (const UiQuad& q : list.quads) {
         Batch b;
-        Vec2 uvMin = q.uvMin, uvMax = q.uvMax;
+        std::array<Vec2, 4> uv = q.uvCorners.value_or(std::array<Vec2, 4>{
+            q.uvMin, Vec2(q.uvMax.x, q.uvMin.y), q.uvMax, Vec2(q.uvMin.x, q.uvMax.y)});
         switch (q.source) {
         case UiQuad::Source::Colour:
             break;
@@ -84,8 +86,9 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
                 continue;
             }
             // A drawn texture has its first row at the bottom.
-            uvMin.y = 1.0f - uvMin.y;
-            uvMax.y = 1.0f - uvMax.y;
+            for (Vec2& corner : uv) {
+                corner.y = 1.0f - corner.y;
+            }
             break;
         }
         b.clipMin = glm::max(q.clipMin, Vec2(0.0f));
@@ -93,10 +96,10 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         if (b.clipMax.x <= b.clipMin.x || b.clipMax.y <= b.clipMin.y) {
             continue; // clipped away entirely
         }
-        const Vertex tl{q.min, uvMin, q.color};
-        const Vertex tr{{q.max.x, q.min.y}, {uvMax.x, uvMin.y}, q.color};
-        const Vertex br{q.max, uvMax, q.color};
-        const Vertex bl{{q.min.x, q.max.y}, {uvMin.x, uvMax.y}, q.color};
+        const Vertex tl{q.min, uv[0], q.color};
+        const Vertex tr{{q.max.x, q.min.y}, uv[1], q.color};
+        const Vertex br{q.max, uv[2], q.color};
+        const Vertex bl{{q.min.x, q.max.y}, uv[3], q.color};
         const auto first = static_cast<GLint>(vertices_.size());
         vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
         if (!batches.empty()) {

@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MapPicture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -127,9 +128,16 @@ private:
                 stick.knobPicture);
     }
 
-    void paintMiniMap(const UiNode& node, const MiniMap& map) {
+    void paintMiniMap(const UiNode& node, MiniMap& map) {
+        const Vec2 size = node.rect.size();
+        const MiniMap::View& view = map.view(size);
         const Camera* camera = map.camera.get();
-        if (camera && !camera->targetTexture.empty()) {
+        if (const MapPicture* picture = map.picture.get(); picture && view.corners) {
+            UiQuad& q = quad(node, node.rect, Vec4(1.0f));
+            q.source = UiQuad::Source::Camera; // a texture the renderer draws
+            q.resource = picture->targetTexture;
+            q.uvCorners = view.corners;
+        } else if (camera && !map.picture && !camera->targetTexture.empty()) {
             UiQuad& q = quad(node, node.rect, Vec4(1.0f));
             q.source = UiQuad::Source::Camera;
             q.resource = camera->targetTexture;
@@ -138,24 +146,8 @@ private:
         }
         UiNode inside = node;
         inside.clip = node.clip.intersect(node.rect);
-        Vec3 centre{map.worldCentre.x, 0.0f, map.worldCentre.y};
-        if (const GameObject* c = map.centre.get()) {
-            centre = c->transform().position();
-        }
-        const Vec2 size = node.rect.size();
-        for (const MiniMapMarker* marker : MiniMapMarker::shown(world_)) {
-            const Vec3 at = marker->transform().position();
-            Vec2 point;
-            if (camera) {
-                const Vec3 seen = camera->worldToScreenPoint(at, size);
-                if (seen.z <= 0.0f) {
-                    continue;
-                }
-                point = node.rect.min + Vec2(seen);
-            } else {
-                const float perUnit = size.x / std::max(map.worldSize, 1e-3f);
-                point = node.rect.center() + Vec2(at.x - centre.x, -(at.z - centre.z)) * perUnit;
-            }
+        for (const auto& [marker, at] : view.markers) {
+            const Vec2 point = node.rect.min + at;
             const float half = marker->size * scale_ * 0.5f;
             const UiRect r{point - Vec2(half), point + Vec2(half)};
             const Vec2 shown = r.intersect(inside.clip).size();

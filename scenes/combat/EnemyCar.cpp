@@ -9,6 +9,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/ui/MiniMapMarker.h"
 #include "scenes/combat/CombatLooks.h"
 
 #include <string>
@@ -71,6 +72,11 @@ eng::GameObject* buildEnemyCar(eng::World& world, const std::string& name, eng::
     auto* body = car->addComponent<eng::RigidBody>();
     body->setMass(kMass);
     body->setKinematic(true);
+
+    // The mini-map draws no cars of its own; a wreck keeps its marker until it is removed.
+    auto* marker = car->addComponent<eng::MiniMapMarker>();
+    marker->color = {1.0f, 0.6f, 0.1f, 1.0f};
+    marker->size = 12.0f;
 
     world.createObject(NavMeshMovement::kMarkerName, car);
     auto* agent = car->addComponent<eng::NavMeshAgent>();
