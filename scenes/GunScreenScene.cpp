@@ -113,7 +113,7 @@ GunInfo gunInfo(eng::World& world, eng::GameObject* canvas, WorldLabels& labels,
     eng::Image* box = ui_kit::panel(world, canvas,
                                     {.name = std::string(gun->name()) + "Info",
                                      .anchor = ui_kit::kBottomLeft,
-                                     .size = {170.0f, 5.0f * kRow + 8.0f},
+                                     .size = {156.0f, 5.0f * kRow + 8.0f},
                                      .color = {0.05f, 0.06f, 0.09f, 0.7f},
                                      .takesPointer = false});
     box->pivot = {0.5f, 0.5f};
@@ -124,7 +124,7 @@ GunInfo gunInfo(eng::World& world, eng::GameObject* canvas, WorldLabels& labels,
                                      {.name = std::string(gun->name()) + "Price",
                                       .anchor = ui_kit::kTop,
                                       .position = {0.0f, rowY(0)},
-                                      .size = {160.0f, kRow},
+                                      .size = {150.0f, kRow},
                                       .fontSize = 22.0f,
                                       .color = screen_parts::kAccent});
 
@@ -156,14 +156,14 @@ GunInfo gunInfo(eng::World& world, eng::GameObject* canvas, WorldLabels& labels,
                       {.name = row + "Track",
                        .anchor = ui_kit::kTopLeft,
                        .position = {70.0f, rowY(k + 1) - 8.0f},
-                       .size = {92.0f, 10.0f},
+                       .size = {80.0f, 10.0f},
                        .color = {0.2f, 0.22f, 0.28f, 1.0f},
                        .takesPointer = false});
         ui_kit::panel(world, info,
                       {.name = row + "Bar",
                        .anchor = ui_kit::kTopLeft,
                        .position = {70.0f, rowY(k + 1) - 8.0f},
-                       .size = {92.0f, 10.0f},
+                       .size = {80.0f, 10.0f},
                        .color = screen_parts::kAccent,
                        .takesPointer = false})
             ->setFillAmount(stats[k].value);
@@ -256,10 +256,11 @@ void buildGunScreen(eng::World& world) {
         targets.emplace_back(locked);
         (k == 0 ? screen->gun4Locked : screen->gun5Locked) = locked;
     }
+    // Between the back object and the guns, clear of both.
     screen->whyText = ui_kit::label(world, canvas,
                                     {.name = "whyText",
                                      .anchor = ui_kit::kTop,
-                                     .position = {0.0f, -104.0f},
+                                     .position = {0.0f, -236.0f},
                                      .size = {900.0f, 44.0f},
                                      .fontSize = 30.0f,
                                      .color = kWhyColor,

@@ -178,10 +178,11 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
 
     s.swipeSprite = &label(world, canvas,
                            {.name = "swipeSprite",
-                            .text = "Walk with the stick or the arrow keys; 1, 2, 3 transform",
+                            .text = "Walk with the stick or the arrow keys, fire with S; 1, 2, "
+                                    "3 transform",
                             .anchor = kTop,
-                            .position = {0.0f, -96.0f},
-                            .size = {800.0f, 48.0f},
+                            .position = {0.0f, -140.0f}, // clear of the health bar
+                            .size = {900.0f, 48.0f},
                             .fontSize = 30.0f,
                             .shown = false})
                          ->gameObject();
@@ -312,7 +313,7 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
     const Dialog success = dialog(world, canvas,
                                   {.name = "successDialogue",
                                    .text = "Level completed",
-                                   .size = {760.0f, 440.0f},
+                                   .size = {760.0f, 480.0f},
                                    .shown = false});
     LevelSummary& figures = *s.gameObject().addComponent<LevelSummary>();
     s.summary = &figures;
@@ -323,9 +324,9 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
     for (int k = 0; k < 4; ++k) {
         *summaryLines[k] = label(world, success.panel,
                                  {.name = summaryNames[k],
-                                  .position = {0.0f, 110.0f - 46.0f * static_cast<float>(k)},
-                                  .size = {600.0f, 44.0f},
-                                  .fontSize = 30.0f});
+                                  .position = {0.0f, 130.0f - 40.0f * static_cast<float>(k)},
+                                  .size = {600.0f, 40.0f},
+                                  .fontSize = 28.0f});
     }
     leaveButtons(world, setup, success, true);
     s.successDialogue = success.backdrop;
