@@ -5,6 +5,10 @@
 
 namespace progress {
 
+std::string bestTimeKey(int level) {
+    return "BestTime" + std::to_string(level);
+}
+
 int read(const eng::KeyValueStore& store, std::string_view key) {
     return store.getInt(key, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -20,6 +21,9 @@ inline constexpr std::string_view Player3Buy = "Player3Buy";
 inline constexpr std::string_view Gun4 = "Gun4";
 inline constexpr std::string_view Gun5 = "Gun5";
 inline constexpr std::string_view TankSelected = "TankSelected"; // gun last tapped, 0-4
+// The fastest win of a level in whole seconds, one key a level ("BestTime1" … "BestTime20");
+// absent (0) until the level is first won.
+std::string bestTimeKey(int level);
 
 int read(const eng::KeyValueStore& store, std::string_view key);
 void write(eng::KeyValueStore& store, std::string_view key, int value);

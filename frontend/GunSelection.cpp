@@ -37,6 +37,7 @@ void GunSelection::update() {
     showBuyObject(gun5, gun5Buy, kGun5Price);
     unlockIfBought(gun4, gun4Buy, progress::Gun4);
     unlockIfBought(gun5, gun5Buy, progress::Gun5);
+    explainGuns();
 
     lastHit.reset();
     if (eng::Camera* camera = UIcamera.get()) {
@@ -48,6 +49,69 @@ void GunSelection::update() {
     }
     if (w.input().pointerWentDown()) {
         pressOn(lastHit.get());
+    }
+}
+
+namespace {
+
+struct Paid {
+    int gunIndex;
+    std::string_view key;
+    int price;
+};
+constexpr Paid kPaid[2] = {{3, progress::Gun4, GunSelection::kGun4Price},
+                           {4, progress::Gun5, GunSelection::kGun5Price}};
+
+} // namespace
+
+int GunSelection::equippedGun() const {
+    const int stored = progress::read(world().store(), progress::TankSelected);
+    return stored >= 0 && stored < 5 ? stored : 0;
+}
+
+void GunSelection::explainGuns() {
+    const eng::KeyValueStore& store = world().store();
+    const int cash = progress::read(store, progress::CashPref);
+    const int equipped = equippedGun();
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::string price = "Owned";
+        for (const Paid& p : kPaid) {
+            if (p.gunIndex == static_cast<int>(i) && !progress::bought(store, p.key)) {
+                price = "Price " + std::to_string(p.price);
+            }
+        }
+        if (i < priceTexts.size()) {
+            if (eng::Text* text = priceTexts[i].get()) {
+                text->text = price;
+            }
+        }
+        if (i < equippedMarks.size()) {
+            setShown(equippedMarks[i], static_cast<int>(i) == equipped);
+        }
+    }
+    // The locked object stands in for the buy object exactly while that one is hidden because
+    // the cash does not cover the price.
+    const eng::ObjectRef* locked[2] = {&gun4Locked, &gun5Locked};
+    for (int k = 0; k < 2; ++k) {
+        setShown(*locked[k], !progress::bought(store, kPaid[k].key) && cash < kPaid[k].price);
+    }
+}
+
+void GunSelection::explainLocked(int gunIndex, int price) {
+    const int cash = progress::read(world().store(), progress::CashPref);
+    if (eng::Text* why = whyText.get()) {
+        why->text = "Not enough cash: gun " + std::to_string(gunIndex + 1) + " costs " +
+                    std::to_string(price) + ", you need " + std::to_string(price - cash) + " more";
+        why->gameObject().setActive(true);
+        cancelInvoke("HideWhy");
+        invoke("HideWhy", whySeconds, [this] {
+            if (eng::Text* shown = whyText.get()) {
+                shown->gameObject().setActive(false);
+            }
+        });
+    }
+    if (eng::SoundPlayer* player = audioSource.get()) {
+        player->playOnce(deniedSound);
     }
 }
 
@@ -112,6 +176,14 @@ void GunSelection::pressOn(eng::GameObject* hit) {
         progress::buy(store, progress::Gun4, kGun4Price);
     } else if (hit->name() == "buyGun5") {
         progress::buy(store, progress::Gun5, kGun5Price);
+    }
+    // A locked object hides only in the next frame, once the cash covers the price.
+    const int cash = progress::read(store, progress::CashPref);
+    for (const Paid& p : kPaid) {
+        if (hit->name() == "lockedGun" + std::to_string(p.gunIndex + 1) &&
+            !progress::bought(store, p.key) && cash < p.price) {
+            explainLocked(p.gunIndex, p.price);
+        }
     }
 }
 

@@ -31,6 +31,7 @@ void PlayerSelection::start() {
     ENG_REQUIRE_REF(kOwner, SelectBtn);
     ENG_REQUIRE_REF(kOwner, buyText);
     ENG_REQUIRE_REF(kOwner, coins);
+    equippedRobot = SelectCount;
     SelectCount = 0;
     world().time().timeScale = 1.0f;
     maxSelectCount = static_cast<int>(Players.size()) - 1;
@@ -54,6 +55,55 @@ void PlayerSelection::update() {
     showBuyState();
     for (std::size_t i = 0; i < Players.size(); ++i) {
         setShown(Players[i], static_cast<int>(i) == SelectCount);
+    }
+    explainRobotOnShow();
+}
+
+std::optional<std::pair<int, int>> PlayerSelection::shortfall() const {
+    if (SelectCount < 1 || SelectCount > 2) {
+        return std::nullopt;
+    }
+    const Terms& terms = kTerms[SelectCount - 1];
+    const eng::KeyValueStore& store = world().store();
+    const int cash = progress::read(store, progress::CashPref);
+    if (progress::bought(store, terms.key) || cash >= terms.price) {
+        return std::nullopt;
+    }
+    return std::pair{terms.price, saturate(std::int64_t{terms.price} - cash)};
+}
+
+void PlayerSelection::explainRobotOnShow() {
+    const auto missing = shortfall();
+    setShown(cannotBuyBtn, missing.has_value());
+    if (eng::Text* text = missingText.get()) {
+        text->text = missing ? "Price " + std::to_string(missing->first) + ", you need " +
+                                   std::to_string(missing->second) + " more cash"
+                             : std::string();
+    }
+    setShown(equippedMark, SelectCount == equippedRobot);
+}
+
+void PlayerSelection::CannotBuy() {
+    playButtonSound();
+    const auto missing = shortfall();
+    if (!missing) {
+        return;
+    }
+    if (eng::Text* why = whyText.get()) {
+        why->text = "Not enough cash: this robot costs " + std::to_string(missing->first) +
+                    ", you have " +
+                    std::to_string(progress::read(world().store(), progress::CashPref));
+        why->gameObject().setActive(true);
+        // A later press starts the moment again.
+        cancelInvoke("HideWhy");
+        invoke("HideWhy", whySeconds, [this] {
+            if (eng::Text* shown = whyText.get()) {
+                shown->gameObject().setActive(false);
+            }
+        });
+    }
+    if (eng::SoundPlayer* player = audioSource.get()) {
+        player->playOnce(deniedSound);
     }
 }
 

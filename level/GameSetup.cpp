@@ -6,6 +6,8 @@
 #include "core/Saturate.h"
 #include "level/GamePlay.h"
 #include "level/HealthManager.h"
+#include "level/LevelBriefing.h"
+#include "level/LevelSummary.h"
 #include "platform/Log.h"
 #include "platform/RequiredRef.h"
 #include "platform/Task.h"
@@ -104,6 +106,9 @@ void GameSetup::start() {
     isCrashed = false;
 
     setShown(timeBar, isTimeCount);
+    if (LevelBriefing* lines = briefing.get()) {
+        lines->write(LevelSelectionShared::LevelSelect, maxTarget, maxTime, isTimeCount);
+    }
     startMusic();
 }
 
@@ -166,6 +171,9 @@ void GameSetup::succeedIfWon() {
     progress::add(store, progress::CashPref, rewardedCash);
     playSound("levelComplete");
     pauseActive = true;
+    if (LevelSummary* figures = summary.get()) {
+        figures->showWon(playedLevel_, rewardedCash);
+    }
     setShown(successDialogue, true);
     world().services().ads->showInterstitial(2);
     levelNo = LevelSelectionShared::LevelSelect;
@@ -209,6 +217,9 @@ void GameSetup::ShowUI() {
 
 void GameSetup::LevelFinish(float timeDelay) {
     HideUI();
+    if (LevelSummary* figures = summary.get()) {
+        figures->stopClock();
+    }
     startSequence([](GameSetup* self, float delay) -> eng::Task {
         eng::logInfo("Finish");
         co_await eng::WaitSeconds{delay};
@@ -219,6 +230,9 @@ void GameSetup::LevelFinish(float timeDelay) {
 
 void GameSetup::GameOver(float timeDelay) {
     HideUI();
+    if (LevelSummary* figures = summary.get()) {
+        figures->stopClock();
+    }
     startSequence([](GameSetup* self, float delay) -> eng::Task {
         co_await eng::WaitSeconds{delay};
         gameOver = true;
@@ -236,6 +250,9 @@ void GameSetup::btn_Play() {
     world().time().timeScale = 1.0f;
     pauseActive = false;
     timePassed = maxTime;
+    if (LevelSummary* figures = summary.get()) {
+        figures->startClock();
+    }
     ShowUI();
     setShown(missionStatementDialogue, false);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 class GamePlay;
+class LevelBriefing;
+class LevelSummary;
 namespace eng {
 class SoundPlayer;
 }
@@ -48,6 +50,8 @@ public:
     eng::ObjectRef player;
     eng::Ref<eng::SoundPlayer> audioSource; // the object's own, taken at first run
     eng::Ref<GamePlay> gamePlay;            // the target counter beside this controller
+    eng::Ref<LevelBriefing> briefing;       // optional: the briefing's English lines
+    eng::Ref<LevelSummary> summary;         // optional: the success dialog's figures
     // How long the swipe hint stays up after the play button.
     float swipeHintSeconds = 3.0f;
 

@@ -11,6 +11,7 @@
 #include "player/RobotTransformation.h"
 #include "player/RobotWalker.h"
 #include "player/StickKeys.h"
+#include "scenes/HudCaptions.h"
 #include "scenes/UiKit.h"
 
 #include <optional>
@@ -33,22 +34,25 @@ struct HoldDef {
     Action press{};
     Action release{};
     Key key{};
+    const char* keyName = ""; // how the key reads in the control's caption on desktop
     std::optional<eng::GamepadButton> pad{};
 };
 
 void holdControl(eng::World& world, eng::GameObject* set, const HoldDef& def) {
     eng::Button* b = ui_kit::button(world, set,
                                     {.name = def.name,
-                                     .text = def.text,
+                                     .text = hud_captions::withKey(world, def.text, def.keyName),
                                      .anchor = def.anchor,
                                      .position = def.position,
-                                     .size = def.size});
+                                     .size = def.size,
+                                     .fontSize = 24.0f});
     eng::World* w = &world;
     b->onPointerDown.push_back([press = def.press, w] { press(*w); });
     b->onPointerUp.push_back([release = def.release, w] { release(*w); });
     auto* binding = b->gameObject().addComponent<ControlKey>();
     binding->key = def.key;
     binding->padButton = def.pad;
+    hud_captions::lightWithKey(*b, def.key, def.pad);
 }
 
 // A transformation button. The sets are hidden while a transformation plays, but a pause and
@@ -72,18 +76,19 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
     struct Mode {
         const char* mode;
         const char* caption;
+        const char* keyName;
         Key key;
         eng::GamepadButton pad;
     };
-    const Mode modes[] = {{"bike", "Bike  1", Key::Num1, eng::GamepadButton::LeftShoulder},
-                          {"car", "Car  2", Key::Num2, eng::GamepadButton::RightShoulder},
-                          {"heli", "Heli  3", Key::Num3, eng::GamepadButton::Y}};
+    const Mode modes[] = {{"bike", "Bike", "1", Key::Num1, eng::GamepadButton::LeftShoulder},
+                          {"car", "Car", "2", Key::Num2, eng::GamepadButton::RightShoulder},
+                          {"heli", "Heli", "3", Key::Num3, eng::GamepadButton::Y}};
     for (int k = 0; k < 3; ++k) {
         const Mode& m = modes[k];
         eng::Button* b =
             ui_kit::button(world, set,
                            {.name = std::string("Transformation_") + m.mode,
-                            .text = m.caption,
+                            .text = hud_captions::withKey(world, m.caption, m.keyName),
                             .anchor = ui_kit::kRight,
                             .position = {-16.0f, 40.0f - 72.0f * static_cast<float>(k)},
                             .size = {150.0f, 60.0f},
@@ -91,23 +96,34 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
         auto* binding = b->gameObject().addComponent<ControlKey>();
         binding->key = m.key;
         binding->padButton = m.pad;
+        hud_captions::lightWithKey(*b, m.key, m.pad);
     }
 }
 
-// The form's own health bar, top left under the cash.
+// The form's own health bar, top left under the cash, with its caption and its icon's slot.
 eng::Image* healthBar(eng::World& world, eng::GameObject* set) {
-    ui_kit::panel(world, set,
+    eng::GameObject* frame = &ui_kit::panel(world, set,
+                                            {.name = "healthPanel",
+                                             .anchor = ui_kit::kTopLeft,
+                                             .position = {16.0f, -80.0f},
+                                             .size = {340.0f, 40.0f},
+                                             .color = ui_kit::kPanelColor,
+                                             .takesPointer = false})
+                                  ->gameObject();
+    hud_captions::iconSlot(world, frame, "healthIcon");
+    hud_captions::caption(world, frame, "healthCaption", "Health", 70.0f);
+    ui_kit::panel(world, frame,
                   {.name = "healthFrame",
-                   .anchor = ui_kit::kTopLeft,
-                   .position = {16.0f, -84.0f},
-                   .size = {260.0f, 22.0f},
+                   .anchor = ui_kit::kLeft,
+                   .position = {126.0f, 0.0f},
+                   .size = {206.0f, 22.0f},
                    .color = {0.1f, 0.1f, 0.1f, 0.8f},
                    .takesPointer = false});
-    return ui_kit::panel(world, set,
+    return ui_kit::panel(world, frame,
                          {.name = "healthProgress",
-                          .anchor = ui_kit::kTopLeft,
-                          .position = {19.0f, -87.0f},
-                          .size = {254.0f, 16.0f},
+                          .anchor = ui_kit::kLeft,
+                          .position = {129.0f, 0.0f},
+                          .size = {200.0f, 16.0f},
                           .color = {0.2f, 0.85f, 0.3f, 1.0f},
                           .takesPointer = false});
 }
@@ -125,14 +141,16 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
                  .position = {40.0f, 40.0f},
                  .press = call(target, steer, -1.0f),
                  .release = call(target, steer, 0.0f),
-                 .key = Key::Left});
+                 .key = Key::Left,
+                 .keyName = "Left"});
     holdControl(world, set,
                 {.name = prefix + "Steer_right",
                  .text = ">",
                  .position = {200.0f, 40.0f},
                  .press = call(target, steer, 1.0f),
                  .release = call(target, steer, 0.0f),
-                 .key = Key::Right});
+                 .key = Key::Right,
+                 .keyName = "Right"});
     holdControl(world, set,
                 {.name = prefix + "AccelForward",
                  .text = "Gas",
@@ -140,7 +158,8 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
                  .position = {-250.0f, 150.0f},
                  .press = call(target, forward, 1.0f),
                  .release = call(target, forward, 0.0f),
-                 .key = Key::Up});
+                 .key = Key::Up,
+                 .keyName = "Up"});
     holdControl(world, set,
                 {.name = prefix + "AccelBack",
                  .text = "Brake",
@@ -148,7 +167,8 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
                  .position = {-250.0f, 40.0f},
                  .press = call(target, back, 1.0f),
                  .release = call(target, back, 0.0f),
-                 .key = Key::Down});
+                 .key = Key::Down,
+                 .keyName = "Down"});
     holdControl(world, set,
                 {.name = prefix + "HandBrake",
                  .text = "Hand brake",
@@ -157,7 +177,24 @@ void drivingControls(eng::World& world, eng::GameObject* set, const std::string&
                  .size = {150.0f, 100.0f},
                  .press = call(target, handBrake, true),
                  .release = call(target, handBrake, false),
-                 .key = Key::Space});
+                 .key = Key::Space,
+                 .keyName = "Space"});
+}
+
+// On desktop, the keys that push a stick, written over it.
+void stickKeys(eng::World& world, eng::GameObject* set, const eng::Joystick& stick,
+               const char* keys) {
+    if (world.services().platform == eng::RuntimePlatform::Android) {
+        return;
+    }
+    const eng::UiElement& at = stick;
+    ui_kit::label(world, set,
+                  {.name = stick.gameObject().name() + "Keys",
+                   .text = keys,
+                   .anchor = at.anchorMin,
+                   .position = at.position + eng::Vec2(0.0f, at.size.y + 4.0f),
+                   .size = {at.size.x, 30.0f},
+                   .fontSize = 22.0f});
 }
 
 } // namespace
@@ -171,6 +208,7 @@ eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const Play
     eng::Joystick* walk = ui_kit::joystick(
         world, robotSet, {.name = "LeftJoyStick", .keys = eng::JoystickKeys::Arrows});
     forms.walker->joystick = walk;
+    stickKeys(world, robotSet, *walk, "Arrow keys");
     transformationButtons(world, robotSet, transformation);
 
     eng::GameObject* bikeSet = setup.bikeControls.get();
@@ -186,7 +224,8 @@ eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const Play
                  .size = {150.0f, 100.0f},
                  .press = ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, true),
                  .release = ui_kit::call(forms.bikeControls, &BikeUIControls::BikeShift, false),
-                 .key = Key::LeftShift});
+                 .key = Key::LeftShift,
+                 .keyName = "Shift"});
     transformationButtons(world, bikeSet, transformation);
 
     eng::GameObject* carSet = setup.carControls.get();
@@ -209,6 +248,8 @@ eng::Joystick* buildFormControls(eng::World& world, GameSetup& setup, const Play
     keys->down = Key::X;
     keys->up = Key::W;
     keys->padRightStick = true;
+    stickKeys(world, heliSet, *fly, "Arrow keys");
+    stickKeys(world, heliSet, *turnLift, "W  X  A  D");
     forms.heliController->leftStick = fly;
     forms.heliController->rightStick = turnLift;
     transformationButtons(world, heliSet, transformation);

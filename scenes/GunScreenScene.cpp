@@ -13,7 +13,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Text.h"
+#include "player/Guns.h"
 #include "scenes/ScreenParts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +97,90 @@ eng::Text* worldLabel(eng::World& world, eng::GameObject* canvas, WorldLabels& l
     return label;
 }
 
+const Vec4 kEquippedColor{0.45f, 0.95f, 0.45f, 1.0f};
+const Vec4 kWhyColor{1.0f, 0.55f, 0.35f, 1.0f};
+
+struct GunInfo {
+    eng::Text* price;
+    eng::GameObject* equipped;
+};
+
+// Under a gun: its price (or "Owned"), bars for its damage, shot speed and shots per volley
+// against the best of the five guns, and its "Equipped" mark.
+GunInfo gunInfo(eng::World& world, eng::GameObject* canvas, WorldLabels& labels,
+                eng::GameObject* gun, int index) {
+    constexpr float kRow = 26.0f;
+    eng::Image* box = ui_kit::panel(world, canvas,
+                                    {.name = std::string(gun->name()) + "Info",
+                                     .anchor = ui_kit::kBottomLeft,
+                                     .size = {156.0f, 5.0f * kRow + 8.0f},
+                                     .color = {0.05f, 0.06f, 0.09f, 0.7f},
+                                     .takesPointer = false});
+    box->pivot = {0.5f, 0.5f};
+    labels.entries.push_back({gun, &box->gameObject(), {0.0f, -220.0f}});
+    eng::GameObject* info = &box->gameObject();
+    auto rowY = [&](int row) { return -4.0f - kRow * static_cast<float>(row); };
+    eng::Text* price = ui_kit::label(world, info,
+                                     {.name = std::string(gun->name()) + "Price",
+                                      .anchor = ui_kit::kTop,
+                                      .position = {0.0f, rowY(0)},
+                                      .size = {150.0f, kRow},
+                                      .fontSize = 22.0f,
+                                      .color = screen_parts::kAccent});
+
+    float best[3] = {0.0f, 0.0f, 0.0f};
+    for (int g = 0; g < kGunCount; ++g) {
+        const Gun& each = gunFor(g);
+        best[0] = std::max(best[0], each.enemyDamage);
+        best[1] = std::max(best[1], float(each.FireSpeed));
+        best[2] = std::max(best[2], float(each.muzzles));
+    }
+    const Gun& mine = gunFor(index);
+    const struct {
+        const char* caption;
+        float value;
+    } stats[3] = {{"Damage", mine.enemyDamage / best[0]},
+                  {"Speed", float(mine.FireSpeed) / best[1]},
+                  {"Shots", float(mine.muzzles) / best[2]}};
+    for (int k = 0; k < 3; ++k) {
+        const std::string row = std::string(gun->name()) + stats[k].caption;
+        ui_kit::label(world, info,
+                      {.name = row + "Caption",
+                       .text = stats[k].caption,
+                       .anchor = ui_kit::kTopLeft,
+                       .position = {6.0f, rowY(k + 1)},
+                       .size = {64.0f, kRow},
+                       .fontSize = 16.0f,
+                       .align = eng::TextAlign::Left});
+        ui_kit::panel(world, info,
+                      {.name = row + "Track",
+                       .anchor = ui_kit::kTopLeft,
+                       .position = {70.0f, rowY(k + 1) - 8.0f},
+                       .size = {80.0f, 10.0f},
+                       .color = {0.2f, 0.22f, 0.28f, 1.0f},
+                       .takesPointer = false});
+        ui_kit::panel(world, info,
+                      {.name = row + "Bar",
+                       .anchor = ui_kit::kTopLeft,
+                       .position = {70.0f, rowY(k + 1) - 8.0f},
+                       .size = {80.0f, 10.0f},
+                       .color = screen_parts::kAccent,
+                       .takesPointer = false})
+            ->setFillAmount(stats[k].value);
+    }
+    eng::GameObject* equipped = &ui_kit::label(world, info,
+                                               {.name = std::string(gun->name()) + "Equipped",
+                                                .text = "Equipped",
+                                                .anchor = ui_kit::kTop,
+                                                .position = {0.0f, rowY(4)},
+                                                .size = {160.0f, kRow},
+                                                .fontSize = 22.0f,
+                                                .color = kEquippedColor,
+                                                .shown = false})
+                                     ->gameObject();
+    return {price, equipped};
+}
+
 } // namespace
 
 void buildGunScreen(eng::World& world) {
@@ -135,6 +222,9 @@ void buildGunScreen(eng::World& world) {
         }
         worldLabel(world, canvas, *labels, gun, std::string(g.objectName) + "Label",
                    "Gun " + std::to_string(i + 1), {0.0f, -80.0f});
+        const GunInfo info = gunInfo(world, canvas, *labels, gun, i);
+        screen->priceTexts.emplace_back(info.price);
+        screen->equippedMarks.emplace_back(info.equipped);
         targets.emplace_back(gun);
     }
     screen->gun4 = targets[3];
@@ -153,7 +243,28 @@ void buildGunScreen(eng::World& world) {
         buy->setActive(false);
         targets.emplace_back(buy);
         (k == 0 ? screen->gun4Buy : screen->gun5Buy) = buy;
+
+        // In the buy object's place while the cash falls short: a press says why.
+        const std::string lockedName = "lockedGun" + std::to_string(k + 4);
+        eng::GameObject* locked = world.createObject(lockedName);
+        locked->transform().setPosition({kGunSpacing * float(k + 1), -1.5f, 0.0f});
+        locked->addComponent<eng::MeshRenderer>(eng::share(eng::boxMesh({1.5f, 0.5f, 0.2f})),
+                                                Vec4{0.35f, 0.33f, 0.3f, 1.0f});
+        locked->addComponent<eng::BoxCollider>()->setSize({1.5f, 0.5f, 0.2f});
+        worldLabel(world, canvas, *labels, locked, lockedName + "Label", "Locked", {0.0f, 0.0f});
+        locked->setActive(false);
+        targets.emplace_back(locked);
+        (k == 0 ? screen->gun4Locked : screen->gun5Locked) = locked;
     }
+    // Between the back object and the guns, clear of both.
+    screen->whyText = ui_kit::label(world, canvas,
+                                    {.name = "whyText",
+                                     .anchor = ui_kit::kTop,
+                                     .position = {0.0f, -236.0f},
+                                     .size = {900.0f, 44.0f},
+                                     .fontSize = 30.0f,
+                                     .color = kWhyColor,
+                                     .shown = false});
 
     eng::GameObject* back = world.createObject("backBtn");
     back->transform().setPosition({-4.6f, 3.0f, 0.0f});

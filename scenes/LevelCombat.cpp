@@ -20,6 +20,7 @@
 #include "player/Guns.h"
 #include "player/RobotPlay.h"
 #include "scenes/CityLayout.h"
+#include "scenes/HudCaptions.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
 #include "scenes/combat/CombatLooks.h"
@@ -134,13 +135,14 @@ RobotPlay* arm(eng::World& world, eng::GameObject& form, RobotPlay::FormKind kin
         assist->fireButton =
             ui_kit::button(world, controls,
                            {.name = "FireAction",
-                            .text = "FIRE",
+                            .text = hud_captions::withKey(world, "FIRE", "S"),
                             .anchor = ui_kit::kBottomRight,
                             .position = {-40.0f, 40.0f},
                             .size = {170.0f, 170.0f},
                             .fontSize = 36.0f,
                             .color = {0.85f, 0.2f, 0.15f, 0.9f},
                             .action = ui_kit::call(weapon, &RobotPlay::FireAction)});
+        hud_captions::lightWithKey(*assist->fireButton.get(), eng::Key::S);
     }
     return weapon;
 }

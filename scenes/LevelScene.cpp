@@ -5,6 +5,8 @@
 #include "level/GamePlay.h"
 #include "level/GameSetup.h"
 #include "level/HealthManager.h"
+#include "level/LevelBriefing.h"
+#include "level/LevelSummary.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -20,6 +22,7 @@
 #include "player/Reticle.h"
 #include "scenes/CityScene.h"
 #include "scenes/FormControls.h"
+#include "scenes/HudCaptions.h"
 #include "scenes/LevelCombat.h"
 #include "scenes/LevelEnemies.h"
 #include "scenes/LevelShareButtons.h"
@@ -101,52 +104,69 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
     using namespace ui_kit;
     GameSetup& s = *setup;
 
-    // The in-play HUD, shown and hidden as one group; the play button shows it.
+    // The in-play HUD, shown and hidden as one group; the play button shows it. Every number
+    // has its caption, and an empty slot left of it where its icon goes.
     eng::GameObject* hudGroup = group(world, canvas, {.name = "GamePlayObjects1", .shown = false});
     s.GamePlayObjects = {hudGroup};
-    panel(world, hudGroup,
-          {.name = "cashPanel",
-           .anchor = kTopLeft,
-           .position = {16.0f, -16.0f},
-           .size = {220.0f, 56.0f}});
-    s.cashText = label(world, hudGroup,
+    eng::GameObject* cashPanel = &panel(world, hudGroup,
+                                        {.name = "cashPanel",
+                                         .anchor = kTopLeft,
+                                         .position = {16.0f, -16.0f},
+                                         .size = {240.0f, 56.0f}})
+                                      ->gameObject();
+    hud_captions::iconSlot(world, cashPanel, "cashIcon");
+    hud_captions::caption(world, cashPanel, "cashCaption", "Cash", 70.0f);
+    s.cashText = label(world, cashPanel,
                        {.name = "cashText",
                         .text = "0",
-                        .anchor = kTopLeft,
-                        .position = {28.0f, -16.0f},
-                        .size = {200.0f, 56.0f},
+                        .anchor = kLeft,
+                        .position = {124.0f, 0.0f},
+                        .size = {110.0f, 56.0f},
                         .fontSize = 32.0f,
                         .align = eng::TextAlign::Left});
     eng::GameObject* timeBar = &panel(world, hudGroup,
                                       {.name = "timeBar",
                                        .anchor = kTop,
                                        .position = {0.0f, -16.0f},
-                                       .size = {240.0f, 56.0f}})
+                                       .size = {290.0f, 56.0f}})
                                     ->gameObject();
     s.timeBar = timeBar;
-    s.timeText =
-        label(world, timeBar,
-              {.name = "timeText", .text = "000/000", .size = {240.0f, 56.0f}, .fontSize = 34.0f});
-    panel(world, hudGroup,
-          {.name = "targetPanel",
-           .anchor = kTopRight,
-           .position = {-120.0f, -16.0f},
-           .size = {200.0f, 56.0f}});
-    s.targetText = label(world, hudGroup,
+    hud_captions::iconSlot(world, timeBar, "clockIcon");
+    hud_captions::caption(world, timeBar, "timeCaption", "Time", 70.0f);
+    s.timeText = label(world, timeBar,
+                       {.name = "timeText",
+                        .text = "000/000",
+                        .anchor = kLeft,
+                        .position = {124.0f, 0.0f},
+                        .size = {160.0f, 56.0f},
+                        .fontSize = 34.0f,
+                        .align = eng::TextAlign::Left});
+    eng::GameObject* targetPanel = &panel(world, hudGroup,
+                                          {.name = "targetPanel",
+                                           .anchor = kTopRight,
+                                           .position = {-120.0f, -16.0f},
+                                           .size = {250.0f, 56.0f}})
+                                        ->gameObject();
+    hud_captions::iconSlot(world, targetPanel, "targetIcon");
+    hud_captions::caption(world, targetPanel, "targetCaption", "Targets left", 140.0f);
+    s.targetText = label(world, targetPanel,
                          {.name = "targetText",
                           .text = "0",
-                          .anchor = kTopRight,
-                          .position = {-130.0f, -16.0f},
-                          .size = {180.0f, 56.0f},
-                          .fontSize = 32.0f});
-    s.pauseButton = &button(world, hudGroup,
-                            {.name = "Pause",
-                             .text = "II",
-                             .anchor = kTopRight,
-                             .position = {-16.0f, -16.0f},
-                             .size = {88.0f, 56.0f},
-                             .action = call(setup, &GameSetup::Pause)})
-                         ->gameObject();
+                          .anchor = kLeft,
+                          .position = {194.0f, 0.0f},
+                          .size = {50.0f, 56.0f},
+                          .fontSize = 32.0f,
+                          .align = eng::TextAlign::Left});
+    eng::Button* pause = button(world, hudGroup,
+                                {.name = "Pause",
+                                 .text = hud_captions::withKey(world, "II", "Esc"),
+                                 .anchor = kTopRight,
+                                 .position = {-16.0f, -16.0f},
+                                 .size = {88.0f, 56.0f},
+                                 .fontSize = 24.0f,
+                                 .action = call(setup, &GameSetup::Pause)});
+    hud_captions::lightWithKey(*pause, eng::Key::Escape);
+    s.pauseButton = &pause->gameObject();
     // The mini-map under the targets: the city under the camera above the robot, with markers
     // for the player's forms and the enemies.
     ui_kit::miniMap(world, hudGroup,
@@ -161,10 +181,11 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
 
     s.swipeSprite = &label(world, canvas,
                            {.name = "swipeSprite",
-                            .text = "Walk with the stick or the arrow keys; 1, 2, 3 transform",
+                            .text = "Walk with the stick or the arrow keys, fire with S; 1, 2, "
+                                    "3 transform",
                             .anchor = kTop,
-                            .position = {0.0f, -96.0f},
-                            .size = {800.0f, 48.0f},
+                            .position = {0.0f, -140.0f}, // clear of the health bar
+                            .size = {900.0f, 48.0f},
                             .fontSize = 30.0f,
                             .shown = false})
                          ->gameObject();
@@ -205,19 +226,52 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
     using namespace ui_kit;
     GameSetup& s = *setup;
 
+    // The briefing: the title and the mission statement as the controller writes them, each
+    // with its English line under it, then the targets and the time limit.
     const Dialog statement =
-        dialog(world, canvas, {.name = "missionStatementDialogue", .shown = false});
+        dialog(world, canvas,
+               {.name = "missionStatementDialogue", .size = {640.0f, 480.0f}, .shown = false});
     s.levelNoText = label(world, statement.panel,
                           {.name = "levelNoText",
                            .anchor = kTop,
-                           .position = {0.0f, -30.0f},
+                           .position = {0.0f, -24.0f},
                            .size = {560.0f, 60.0f},
                            .fontSize = 44.0f});
+    LevelBriefing& lines = *s.gameObject().addComponent<LevelBriefing>();
+    s.briefing = &lines;
+    const eng::Vec4 english{0.75f, 0.85f, 0.95f, 1.0f};
+    lines.titleEnglish = label(world, statement.panel,
+                               {.name = "levelNoTextEnglish",
+                                .anchor = kTop,
+                                .position = {0.0f, -82.0f},
+                                .size = {560.0f, 36.0f},
+                                .fontSize = 26.0f,
+                                .color = english});
     s.missionStatement = label(world, statement.panel,
                                {.name = "missionStatement",
-                                .position = {0.0f, 20.0f},
-                                .size = {560.0f, 120.0f},
+                                .anchor = kTop,
+                                .position = {0.0f, -128.0f},
+                                .size = {600.0f, 56.0f},
                                 .fontSize = 34.0f});
+    lines.statementEnglish = label(world, statement.panel,
+                                   {.name = "missionStatementEnglish",
+                                    .anchor = kTop,
+                                    .position = {0.0f, -182.0f},
+                                    .size = {560.0f, 36.0f},
+                                    .fontSize = 26.0f,
+                                    .color = english});
+    lines.targetsText = label(world, statement.panel,
+                              {.name = "briefingTargetsText",
+                               .anchor = kTop,
+                               .position = {0.0f, -240.0f},
+                               .size = {560.0f, 40.0f},
+                               .fontSize = 30.0f});
+    lines.timeLimitText = label(world, statement.panel,
+                                {.name = "briefingTimeLimitText",
+                                 .anchor = kTop,
+                                 .position = {0.0f, -284.0f},
+                                 .size = {560.0f, 40.0f},
+                                 .fontSize = 30.0f});
     button(world, statement.panel,
            {.name = "btn_Play",
             .text = "Play",
@@ -247,12 +301,10 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
         {.name = "howToPlay", .text = "How to play", .size = {760.0f, 440.0f}, .shown = false});
     label(world, howTo.panel,
           {.name = "howToPlayText",
-           .text = "Walk with the left stick or the arrow keys. Bike, Car and Heli\n"
-                   "(or 1, 2, 3) transform the robot; any of them turns it back.\n"
-                   "Drive with the arrow keys; the helicopter climbs and turns on\n"
-                   "the right stick (W, X, A, D). Destroy every enemy robot.",
-           .position = {0.0f, 30.0f},
-           .size = {700.0f, 160.0f}});
+           .text = how_to_play::kText,
+           .position = {0.0f, 20.0f},
+           .size = how_to_play::kBox,
+           .fontSize = how_to_play::kFontSize});
     button(world, howTo.panel,
            {.name = "Resume",
             .text = "Back",
@@ -264,25 +316,48 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
     const Dialog success = dialog(world, canvas,
                                   {.name = "successDialogue",
                                    .text = "Level completed",
-                                   .size = {760.0f, 400.0f},
+                                   .size = {760.0f, 480.0f},
                                    .shown = false});
+    LevelSummary& figures = *s.gameObject().addComponent<LevelSummary>();
+    s.summary = &figures;
+    eng::Ref<eng::Text>* const summaryLines[] = {&figures.cashEarnedText, &figures.timeTakenText,
+                                                 &figures.healthLeftText, &figures.bestTimeText};
+    const char* const summaryNames[] = {"cashEarnedText", "timeTakenText", "healthLeftText",
+                                        "bestTimeText"};
+    for (int k = 0; k < 4; ++k) {
+        *summaryLines[k] = label(world, success.panel,
+                                 {.name = summaryNames[k],
+                                  .position = {0.0f, 130.0f - 40.0f * static_cast<float>(k)},
+                                  .size = {600.0f, 40.0f},
+                                  .fontSize = 28.0f});
+    }
     leaveButtons(world, setup, success, true);
     s.successDialogue = success.backdrop;
 
-    const Dialog timeUp =
-        dialog(world, canvas, {.name = "timeUpDialogue", .text = "Time up", .shown = false});
-    leaveButtons(world, setup, timeUp, false);
-    s.timeUpDialogue = timeUp.backdrop;
-
-    const Dialog gameOver =
-        dialog(world, canvas, {.name = "gameOverDialogue", .text = "Game over", .shown = false});
-    leaveButtons(world, setup, gameOver, false);
-    s.gameOverDialogue = gameOver.backdrop;
-
-    const Dialog crash =
-        dialog(world, canvas, {.name = "crashDialogue", .text = "Crashed", .shown = false});
-    leaveButtons(world, setup, crash, false);
-    s.crashDialogue = crash.backdrop;
+    // Each way of failing says why.
+    struct Failure {
+        const char* name;
+        const char* title;
+        const char* why;
+        eng::ObjectRef GameSetup::*dialogue;
+    };
+    const Failure failures[] = {
+        {"timeUpDialogue", "Time up", "The clock ran out before every enemy robot was destroyed.",
+         &GameSetup::timeUpDialogue},
+        {"gameOverDialogue", "Game over", "Your robot was destroyed.",
+         &GameSetup::gameOverDialogue},
+        {"crashDialogue", "Crashed", "You crashed.", &GameSetup::crashDialogue}};
+    for (const Failure& f : failures) {
+        const Dialog d = dialog(world, canvas, {.name = f.name, .text = f.title, .shown = false});
+        label(world, d.panel,
+              {.name = std::string(f.name) + "Reason",
+               .text = f.why,
+               .position = {0.0f, 30.0f},
+               .size = {560.0f, 100.0f},
+               .fontSize = 28.0f});
+        leaveButtons(world, setup, d, false);
+        s.*f.dialogue = d.backdrop;
+    }
     return {.success = success.panel, .pause = pause.panel};
 }
 

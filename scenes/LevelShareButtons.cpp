@@ -11,7 +11,8 @@ void addLevelShareButtons(eng::World& world, eng::GameObject& carrier, GameSetup
     button(world, &successPanel,
            {.name = "ShareScoreOnFB",
             .text = "Share",
-            .position = {0.0f, 20.0f},
+            .position = {0.0f, -60.0f}, // under the level's figures, over the leave buttons
+            .size = {220.0f, 52.0f},
             .action = call(share, &FacebookShareScore::ShareScoreOnFB)});
     button(world, &pausePanel,
            {.name = "facebook_page",

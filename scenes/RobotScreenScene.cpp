@@ -19,6 +19,8 @@ using eng::Vec4;
 
 constexpr float kPedestalHeight = 0.3f;
 const char* const kRobotNames[kRobotLookCount] = {"Patrol", "Heavy", "Scout"};
+const Vec4 kEquippedColor{0.45f, 0.95f, 0.45f, 1.0f};
+const Vec4 kWhyColor{1.0f, 0.55f, 0.35f, 1.0f};
 
 // The stage: a floor, the turntable's pedestal and a light from the front left.
 eng::GameObject* stage(eng::World& world) {
@@ -120,10 +122,47 @@ void buildRobotScreen(eng::World& world) {
                          .action = ui_kit::call(screen, &PlayerSelection::ChangeScene,
                                                 campaign::scene::kGunScreenIndex)})
              ->gameObject();
+    // What explains the robot on show: over the price, the cash missing or the "Equipped" mark
+    // (never both: an equipped robot is free or bought); in the buy button's place while the
+    // cash falls short, a dim button that says why when pressed.
+    screen->missingText = ui_kit::label(world, canvas,
+                                        {.name = "missingText",
+                                         .anchor = ui_kit::kBottom,
+                                         .position = {0.0f, 168.0f},
+                                         .size = {640.0f, 40.0f},
+                                         .fontSize = 26.0f});
+    screen->equippedMark = &ui_kit::label(world, canvas,
+                                          {.name = "equippedMark",
+                                           .text = "Equipped",
+                                           .anchor = ui_kit::kBottom,
+                                           .position = {0.0f, 168.0f},
+                                           .size = {300.0f, 40.0f},
+                                           .fontSize = 28.0f,
+                                           .color = kEquippedColor})
+                                ->gameObject();
+    screen->cannotBuyBtn =
+        &ui_kit::button(world, canvas,
+                        {.name = "CannotBuy",
+                         .text = "Buy",
+                         .anchor = ui_kit::kBottom,
+                         .position = {0.0f, 40.0f},
+                         .color = {0.45f, 0.42f, 0.38f, 1.0f},
+                         .shown = false,
+                         .action = ui_kit::call(screen, &PlayerSelection::CannotBuy)})
+             ->gameObject();
+    screen->whyText = ui_kit::label(world, canvas,
+                                    {.name = "whyText",
+                                     .anchor = ui_kit::kTop,
+                                     .position = {0.0f, -104.0f},
+                                     .size = {900.0f, 44.0f},
+                                     .fontSize = 30.0f,
+                                     .color = kWhyColor,
+                                     .shown = false});
     eng::GameObject* back = screen_parts::backButton(
         world, canvas, "ChangeScene_0",
         ui_kit::call(screen, &PlayerSelection::ChangeScene, campaign::scene::kMainMenuIndex));
-    screen_parts::focus(
-        world, canvas, {screen->leftBtn, screen->BuyBtn, screen->SelectBtn, screen->rightBtn, back},
-        back);
+    screen_parts::focus(world, canvas,
+                        {screen->leftBtn, screen->BuyBtn, screen->SelectBtn, screen->cannotBuyBtn,
+                         screen->rightBtn, back},
+                        back);
 }

@@ -94,6 +94,13 @@ sx -n "${fmt[@]}" "$out/heliEngine.wav" synth 1 brownnoise tremolo 12 85 lowpass
 sx -n "${fmt[@]}" "$out/typing.wav" synth 0.025 square 2400 fade q 0.001 0.025 0.02 \
   lowpass 4000 gain -18
 
+# denied: two short low buzzes, for a press that cannot be done (a shop item the cash does not
+# cover).
+note d1 0.09 square 196.00 -16
+note d2 0.14 square 164.81 -16
+sx -n "${fmt[@]}" "$work/gap.wav" trim 0 0.05
+sx "$work"/d1.wav "$work"/gap.wav "$work"/d2.wav "$out/denied.wav" lowpass 1500
+
 for f in "$out"/*.wav; do
   printf '%-20s %s s\n' "$(basename "$f")" "$(soxi -D "$f")"
 done

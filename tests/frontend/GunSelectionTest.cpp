@@ -54,6 +54,16 @@ protected:
         screen->backBtn = pickable(w, "backBtn", {-4.0f, 3.0f, 0.0f});
         screen->loadingScreen = w.createObject("loadingScreen");
         screen->loadingScreen->setActive(false);
+        for (int i = 0; i < 5; ++i) {
+            const std::string gun = "Gun" + std::to_string(i + 1);
+            screen->priceTexts.emplace_back(
+                w.createObject(gun + "Price")->addComponent<eng::Text>());
+            screen->equippedMarks.emplace_back(w.createObject(gun + "Equipped"));
+        }
+        screen->gun4Locked = pickable(w, "lockedGun4", {2.0f, -2.0f, 0.0f});
+        screen->gun5Locked = pickable(w, "lockedGun5", {4.0f, -2.0f, 0.0f});
+        screen->whyText = w.createObject("whyText")->addComponent<eng::Text>();
+        screen->whyText->gameObject().setActive(false);
     }
     eng::GameObject* object(const std::string& name) const {
         for (eng::GameObject* o : world.hierarchy()) {
@@ -234,6 +244,64 @@ TEST_F(GunSelectionTest, OnceTheBackObjectIsPressedTheScreenTakesNoFurtherPress)
     EXPECT_EQ(pref(progress::TankSelected), 0);
     frames(1);
     EXPECT_EQ(world.currentSceneName(), "PlayerSelection");
+}
+
+// Every gun shows its price or "Owned", the gun in use its "Equipped" mark; a paid gun the cash
+// does not cover shows a locked object in its buy object's place, and tapping that says why for a
+// moment, with a sound, and changes nothing.
+TEST_F(GunSelectionTest, EveryGunExplainsItsPriceWhatIsEquippedAndWhyALockedOneCannotBeBought) {
+    tone("denied", 0.1);
+    struct Case {
+        int cash, gun4, gun5, tankSelected;
+        const char* gun4Price;
+        const char* gun5Price;
+        int equipped;
+        bool locked4, locked5;
+        const char* why4; // after a tap on lockedGun4; empty when it is not shown
+    };
+    const Case cases[] = {
+        {40, 0, 0, 0, "Price 100", "Price 300", 0, true, true,
+         "Not enough cash: gun 4 costs 100, you need 60 more"},
+        {100, 0, 0, 2, "Price 100", "Price 300", 2, false, true, ""},
+        {350, 0, 0, 1, "Price 100", "Price 300", 1, false, false, ""},
+        {0, 1, 0, 3, "Owned", "Price 300", 3, false, true, ""},
+        {0, 1, 1, 4, "Owned", "Owned", 4, false, false, ""},
+        {0, 2, 0, 9, "Price 100", "Price 300", 0, true, true, // odd flag, damaged choice
+         "Not enough cash: gun 4 costs 100, you need 100 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cash " + std::to_string(c.cash) + " gun " + std::to_string(c.tankSelected));
+        setPref(progress::CashPref, c.cash);
+        setPref(progress::Gun4, c.gun4);
+        setPref(progress::Gun5, c.gun5);
+        setPref(progress::TankSelected, c.tankSelected);
+        open();
+        frames(1);
+        const std::string prices[5] = {"Owned", "Owned", "Owned", c.gun4Price, c.gun5Price};
+        for (int i = 0; i < 5; ++i) {
+            const std::string gun = "Gun" + std::to_string(i + 1);
+            EXPECT_EQ(screen->priceTexts[std::size_t(i)]->text, prices[i]) << gun;
+            EXPECT_EQ(object(gun + "Equipped")->activeSelf(), i == c.equipped) << gun;
+        }
+        EXPECT_EQ(object("lockedGun4")->activeSelf(), c.locked4);
+        EXPECT_EQ(object("lockedGun5")->activeSelf(), c.locked5);
+        EXPECT_FALSE(object("lockedGun4")->activeSelf() && object("buyGun4")->activeSelf())
+            << "the locked object stands in the buy object's place, never beside it";
+
+        if (c.locked4) {
+            const int denied = sound->playCount("denied");
+            tap("lockedGun4");
+            EXPECT_EQ(sound->playCount("denied"), denied + 1);
+            EXPECT_TRUE(object("whyText")->activeSelf());
+            EXPECT_EQ(screen->whyText->text, c.why4);
+            EXPECT_EQ(pref(progress::CashPref), c.cash);
+            EXPECT_EQ(pref(progress::Gun4), c.gun4);
+            EXPECT_EQ(pref(progress::TankSelected), c.tankSelected) << "no gun chosen";
+            EXPECT_FALSE(object("loadingScreen")->activeSelf());
+            frames(125);
+            EXPECT_FALSE(object("whyText")->activeSelf()) << "for a moment only";
+        }
+    }
 }
 
 } // namespace

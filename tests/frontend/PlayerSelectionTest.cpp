@@ -29,6 +29,11 @@ protected:
         screen->SelectBtn = w.createObject("ChangeScene_2");
         screen->buyText = w.createObject("buyText")->addComponent<eng::Text>();
         screen->coins = w.createObject("coins")->addComponent<eng::Text>();
+        screen->missingText = w.createObject("missingText")->addComponent<eng::Text>();
+        screen->equippedMark = w.createObject("equippedMark");
+        screen->cannotBuyBtn = w.createObject("CannotBuy");
+        screen->whyText = w.createObject("whyText")->addComponent<eng::Text>();
+        screen->whyText->gameObject().setActive(false);
     }
     bool active(const char* name) const {
         for (eng::GameObject* o : world.hierarchy()) {
@@ -226,6 +231,63 @@ TEST_F(PlayerSelectionTest, SceneButtonClicksThenLoadsTheIndex) {
     EXPECT_EQ(clicks(), 1);
     frames(1);
     EXPECT_EQ(world.currentSceneName(), "GunSelection");
+}
+
+// What explains the robot on show: the cash missing while it is unaffordable, in place of the
+// buy button a press that says why and changes nothing, and the mark of the robot in play.
+TEST_F(PlayerSelectionTest, TheRobotOnShowExplainsItsPriceTheCashMissingAndWhatIsEquipped) {
+    tone("denied", 0.1);
+    struct Case {
+        int robot, cash, bought, equippedBefore;
+        const char* missing; // empty: nothing missing
+        bool equipped;
+        const char* why; // after a press of CannotBuy; empty: the press says nothing
+    };
+    const Case cases[] = {
+        {1, 150, 0, 0, "Price 200, you need 50 more cash", false,
+         "Not enough cash: this robot costs 200, you have 150"},
+        {2, 499, 0, 0, "Price 500, you need 1 more cash", false,
+         "Not enough cash: this robot costs 500, you have 499"},
+        {2, -20, 0, 0, "Price 500, you need 520 more cash", false,
+         "Not enough cash: this robot costs 500, you have -20"},
+        {1, 200, 0, 0, "", false, ""}, // affordable: the buy button shows, nothing missing
+        {2, 0, 1, 2, "", true, ""},    // bought, and the robot in play
+        {0, 0, 0, 0, "", true, ""},    // the free robot, in play
+        {0, 0, 0, 1, "", false, ""},   // the free robot while robot 1 is in play
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("robot " + std::to_string(c.robot) + " cash " + std::to_string(c.cash));
+        setPref(progress::CashPref, c.cash);
+        setPref(progress::Player2Buy, c.robot == 1 ? c.bought : 0);
+        setPref(progress::Player3Buy, c.robot == 2 ? c.bought : 0);
+        PlayerSelectionShared::SelectCount = c.equippedBefore;
+        open();
+        browseTo(c.robot);
+        const bool unaffordable = *c.missing != '\0';
+        EXPECT_EQ(screen->missingText->text, c.missing);
+        EXPECT_EQ(active("CannotBuy"), unaffordable);
+        EXPECT_EQ(active("BuyButton"), !unaffordable && c.robot != 0 && !c.bought)
+            << "the buy button's own rule";
+        EXPECT_EQ(active("equippedMark"), c.equipped);
+
+        const int denied = sound->playCount("denied");
+        const int before = clicks();
+        screen->CannotBuy();
+        frames(1);
+        EXPECT_EQ(clicks(), before + 1);
+        EXPECT_EQ(pref(progress::CashPref), c.cash) << "a press that cannot buy changes nothing";
+        EXPECT_EQ(pref(progress::Player2Buy), c.robot == 1 ? c.bought : 0);
+        EXPECT_EQ(pref(progress::Player3Buy), c.robot == 2 ? c.bought : 0);
+        EXPECT_EQ(active("whyText"), unaffordable);
+        EXPECT_EQ(sound->playCount("denied"), denied + (unaffordable ? 1 : 0));
+        if (unaffordable) {
+            EXPECT_EQ(screen->whyText->text, c.why);
+            frames(110); // the moment is 2 s
+            EXPECT_TRUE(active("whyText"));
+            frames(15);
+            EXPECT_FALSE(active("whyText"));
+        }
+    }
 }
 
 } // namespace
