@@ -22,6 +22,7 @@
 #include "scenes/LevelEnemies.h"
 #include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
+#include "scenes/ScreenParts.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -280,6 +281,12 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
         dialog(world, canvas, {.name = "crashDialogue", .text = "Crashed", .shown = false});
     leaveButtons(world, setup, crash, false);
     s.crashDialogue = crash.backdrop;
+
+    // Every dialog by keys and pad, opening on its first button. None has a back for B: the
+    // pad's B is the Escape key, whose rules the level controller keeps.
+    for (const Dialog* d : {&statement, &pause, &howTo, &success, &timeUp, &gameOver, &crash}) {
+        screen_parts::dialogFocus(world, *d);
+    }
     return {.success = success.panel, .pause = pause.panel};
 }
 
