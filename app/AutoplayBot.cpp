@@ -32,6 +32,20 @@ constexpr float kSpareStep = 1.5f;
 constexpr double kSpotLife = 0.5;
 // A path corner this close counts as reached.
 constexpr float kCornerReached = 1.5f;
+// At the keys: further off the way to go than this the robot turns on the spot, nearer it walks
+// on and turns as it goes; nearer than the last it walks straight.
+constexpr float kTurnOnTheSpot = 35.0f;
+constexpr float kWalkStraight = 4.0f;
+// At the keys, within this of the enemy the bot presses S and the aim help turns the rest.
+constexpr float kFireWithin = 8.0f;
+
+// Degrees the flat direction `to` lies clockwise (seen from above) of `from`: the way Right
+// turns the robot.
+float degreesRightOf(eng::Vec3 from, eng::Vec3 to) {
+    const float a = glm::degrees(std::atan2(from.x, from.z));
+    const float b = glm::degrees(std::atan2(to.x, to.z));
+    return eng::deltaAngle(a, b);
+}
 
 eng::Vec3 flat(eng::Vec3 v) {
     v.y = 0.0f;
@@ -133,7 +147,13 @@ void AutoplayBot::beginFrame(eng::World& world) {
     if (stage_ == Stage::waitingForPlay) {
         // A new level's statement; until it shows, the last level's outcome may still stand.
         if (world.find("missionStatementDialogue")) {
-            ui->click(world, "btn_Play");
+            if (style_.keysOnly) {
+                // Its Play has the focus as the dialog opens: Enter alone starts the level.
+                world.input().keyEvent(eng::Key::Return, true);
+                world.input().keyEvent(eng::Key::Return, false);
+            } else {
+                ui->click(world, "btn_Play");
+            }
             stage_ = Stage::playing;
             outcome_.clear();
             wasShooting_ = false;
@@ -173,6 +193,9 @@ void AutoplayBot::play(eng::World& world, eng::GameObject& robot) {
         wasShooting_ = weapon->isShooting;
     }
     const eng::Vec3 at = robot.transform().position();
+    if (const eng::Vec3 f = flat(robot.transform().forward()); glm::length(f) > 1e-4f) {
+        facing_ = glm::normalize(f);
+    }
     const Enemies enemies = livingEnemies(world, at);
     const double now = world.time().time;
     const int enemiesLeft = static_cast<int>(enemies.alive.size());
@@ -224,6 +247,15 @@ void AutoplayBot::aimAndFire(eng::World& world, const eng::GameObject& robot, en
     const eng::Vec3 facing = flat(robot.transform().forward());
     const float off = glm::degrees(std::acos(
         std::clamp(glm::dot(glm::normalize(facing), glm::normalize(toEnemy)), -1.0f, 1.0f)));
+    if (style_.keysOnly) {
+        if (off > kFireWithin) {
+            holdKeys(world, degreesRightOf(facing, toEnemy) > 0.0f ? kRight : kLeft);
+        } else {
+            // S goes down once per volley; the next frame lets it go, as a tap does.
+            holdKeys(world, (keysHeld_ & kFire) ? 0u : unsigned{kFire});
+        }
+        return;
+    }
     if (off > aimDegrees_) {
         const eng::Vec3 turn = glm::normalize(toEnemy) * kTurnOnlyStick;
         stick(world, turn.x, turn.z);
@@ -249,8 +281,38 @@ void AutoplayBot::walkAlong(eng::World& world, eng::Vec3 at, const std::vector<e
         release(world);
         return;
     }
-    const eng::Vec3 dir = glm::normalize(way);
-    stick(world, dir.x, dir.z);
+    head(world, glm::normalize(way));
+}
+
+void AutoplayBot::head(eng::World& world, eng::Vec3 direction) {
+    if (!style_.keysOnly) {
+        stick(world, direction.x, direction.z);
+        return;
+    }
+    const float off = degreesRightOf(facing_, direction);
+    const unsigned side = off > 0.0f ? kRight : kLeft;
+    if (std::abs(off) > kTurnOnTheSpot) {
+        holdKeys(world, side);
+    } else if (std::abs(off) > kWalkStraight) {
+        holdKeys(world, kUp | side);
+    } else {
+        holdKeys(world, kUp);
+    }
+}
+
+void AutoplayBot::holdKeys(eng::World& world, unsigned wanted) {
+    struct Bound {
+        KeyBit bit;
+        eng::Key key;
+    };
+    for (const Bound b : {Bound{kUp, eng::Key::Up}, Bound{kLeft, eng::Key::Left},
+                          Bound{kRight, eng::Key::Right}, Bound{kFire, eng::Key::S}}) {
+        const bool want = (wanted & b.bit) != 0;
+        if (want != ((keysHeld_ & b.bit) != 0)) {
+            world.input().keyEvent(b.key, want);
+        }
+    }
+    keysHeld_ = wanted;
 }
 
 float AutoplayBot::draw(float low, float high) {
@@ -280,6 +342,7 @@ void AutoplayBot::stick(eng::World& world, float x, float z) {
 }
 
 void AutoplayBot::release(eng::World& world) {
+    holdKeys(world, 0);
     if (!stickHeld_) {
         return;
     }
@@ -343,8 +406,8 @@ AutoplayBot* addAutoplayBot(eng::World& world, const Options& options, bool wind
     const AutoplayBot::Mode mode = options.autoplayCampaign      ? AutoplayBot::Mode::campaign
                                    : windowed && !options.frames ? AutoplayBot::Mode::attract
                                                                  : AutoplayBot::Mode::oneLevel;
-    const AutoplayBot::Style style = options.autoplayCasual
-                                         ? AutoplayBot::casual(*options.autoplayCasual)
-                                         : AutoplayBot::careful();
+    AutoplayBot::Style style = options.autoplayCasual ? AutoplayBot::casual(*options.autoplayCasual)
+                                                      : AutoplayBot::careful();
+    style.keysOnly = options.autoplayKeys; // either player at the keyboard
     return world.addSystemFirst<AutoplayBot>(mode, /*endsRun=*/!options.frames, style);
 }

@@ -20,7 +20,8 @@ struct Options;
 // Plays the level it starts on through the player's own controls, as a person would: it presses
 // the mission statement's play button, walks the robot along the navigation mesh towards the
 // nearest living enemy robot on the left joystick (the careful style: to a spot in sight of it
-// and outside its attack range), turns to face it and presses the fire button, and stops once
+// and outside its attack range), turns to face it and presses the fire button (the keys style:
+// the same with the arrow keys and S), and stops once
 // an outcome dialog shows, where it stays. It reads the scene (where the
 // enemies and the robot are) but writes no game state. Added before the user interface
 // (`world.addSystemFirst`), so its presses reach the frame they are made in.
@@ -53,6 +54,10 @@ public:
         // Fires only from outside the enemy's attack range, walking to a spot in sight of it
         // first where it must.
         bool keepsOutOfRange = true;
+        // Moves, turns and fires through the keys alone (Up, Left, Right and S) and starts the
+        // level with Enter, as a person at a keyboard does; otherwise through the on-screen
+        // joystick and buttons.
+        bool keysOnly = false;
     };
     static Style careful() { return {}; }
     // A person who plays reasonably but not well: fires from anywhere between 8 and 15 units
@@ -81,8 +86,14 @@ private:
     void aimAndFire(eng::World& world, const eng::GameObject& robot, eng::Vec3 target);
     void walkAlong(eng::World& world, eng::Vec3 at, const std::vector<eng::Vec3>& path,
                    eng::Vec3 goal);
+    // Heads the robot along the world direction (x, z): on the stick, or turning with the side
+    // keys and walking with Up.
+    void head(eng::World& world, eng::Vec3 direction);
     void stick(eng::World& world, float x, float y);
     void release(eng::World& world);
+    // Holds exactly the keys of `wanted` among Up, Left, Right and S.
+    enum KeyBit : unsigned { kUp = 1, kLeft = 2, kRight = 4, kFire = 8 };
+    void holdKeys(eng::World& world, unsigned wanted);
     void finish(eng::World& world, const char* outcome);
     void goOn(eng::World& world);
     float draw(float low, float high); // uniform in [low, high], from the style's seed
@@ -109,6 +120,8 @@ private:
     double campaignSeconds_ = 0.0;
     std::string outcome_;
     bool stickHeld_ = false;
+    unsigned keysHeld_ = 0;
+    eng::Vec3 facing_{0.0f, 0.0f, 1.0f}; // the robot's flat forward this frame
     bool wasShooting_ = false;
     int shots_ = 0;
     double playedFrom_ = -1.0;
@@ -118,5 +131,5 @@ private:
 // --autoplay. A campaign plays its 20 levels; a window run of no set length plays on as an
 // attract mode; otherwise it plays one level. With --frames it never ends the run, so a run of
 // set length stays on its last outcome dialog to the end. Casual with --autoplay-casual, else
-// careful.
+// careful; either at the keyboard with --autoplay-keys.
 AutoplayBot* addAutoplayBot(eng::World& world, const Options& options, bool windowed);

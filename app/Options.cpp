@@ -38,6 +38,7 @@ std::string usage() {
            "  --autoplay-campaign    the bot plays levels 1 to 20 in order; exits 1 if one is "
            "lost\n"
            "  --autoplay-casual SEED the bot plays like a casual player; SEED picks the try\n"
+           "  --autoplay-keys        the bot plays with the arrow keys, S and Enter alone\n"
            "  --report-memory        with the bot, headless: the resident memory after each level\n"
            "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
            "  --frames N             run N frames, then exit\n"
@@ -95,6 +96,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             }
             o.autoplay = true;
             o.autoplayCasual = seed;
+        } else if (arg == "--autoplay-keys") {
+            o.autoplay = true;
+            o.autoplayKeys = true;
         } else if (arg == "--report-memory") {
             o.reportMemory = true;
         } else if (arg == "--scene") {

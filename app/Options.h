@@ -15,6 +15,7 @@ struct Options {
     bool autoplay = false;                  // the bot plays the level (docs/headless.md)
     bool autoplayCampaign = false;          // the bot plays levels 1 to 20 through the next button
     std::optional<unsigned> autoplayCasual; // the bot plays as a casual player, this seed's try
+    bool autoplayKeys = false;              // the bot plays with the arrow keys and S alone
     bool reportMemory = false; // headless, with the bot: resident memory after each level
     bool verbose = false;      // the console shows every log line, not only warnings and errors
     std::string scene;         // a name or a build index; empty: build index 0

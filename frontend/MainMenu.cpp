@@ -2,6 +2,7 @@
 
 #include "core/Campaign.h"
 #include "core/ProgressKeys.h"
+#include "frontend/MenuFocus.h"
 #include "platform/Log.h"
 #include "platform/RequiredRef.h"
 #include "platform/World.h"
@@ -41,7 +42,10 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-    if (world().input().getKeyDown(eng::Key::Escape) && !exitActive) {
+    // With a panel of the menu up (the settings, the more-games page), the back key is that
+    // panel's: it never opens the exit flow over it.
+    if (world().input().getKeyDown(eng::Key::Escape) && !exitActive &&
+        !MenuFocus::dialogHoldsKeys(world())) {
         Exit();
     }
 }
@@ -94,7 +98,15 @@ void MainMenu::QuitGame() {
 
 void MainMenu::Exit() {
     world().services().ads->showInterstitial(0);
-    LocalInterstitialCall::CallExitAd();
+    // One exit dialog at a time: the promotion's exit panel when it is ready, else the menu's
+    // own yes/no, so the back key always leads somewhere.
+    const bool panelShown = LocalInterstitialCall::CallExitAd();
+    for (const eng::ObjectRef* shown : {&exitBtn, &play, &feedback_btn, &moreapps}) {
+        setShown(*shown, false);
+    }
+    if (!panelShown) {
+        setShown(exitDialogue, true);
+    }
     exitActive = true;
 }
 

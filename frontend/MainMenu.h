@@ -15,7 +15,10 @@ class SoundPlayer;
 //   start()   time scale 1; the banner; placement 1 once Play was pressed in this run; 200
 //             cash while "InitialState" is 0 (then 1); `exitActive` false; the sound source
 //             from the menu's own object.
-//   update()  Escape going down while no exit flow is open runs Exit, on every platform.
+//   update()  Escape going down while no exit flow and no panel of the menu is open runs Exit,
+//             on every platform.
+// Exit hides the menu's buttons and shows one exit dialog: the promotion's exit panel when it
+// is ready, else `exitDialogue`; btn_no shows the buttons again.
 // Every operation but QuitGame and Exit plays the button sound first.
 class MainMenu : public eng::Component, public MainMenuShared {
 public:

@@ -7,8 +7,22 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+void buttonsUnder(eng::GameObject& object, std::vector<eng::ObjectRef>& out) {
+    for (eng::GameObject* child : object.children()) {
+        if (child->getComponent<eng::Button>()) {
+            out.emplace_back(child);
+        }
+        buttonsUnder(*child, out);
+    }
+}
+
+} // namespace
 
 bool MenuFocus::canFocus(const eng::GameObject* target) const {
     if (!target || !target->activeInHierarchy() || target->isBeingRemoved()) {
@@ -21,7 +35,60 @@ bool MenuFocus::canFocus(const eng::GameObject* target) const {
     return collider && collider->enabled();
 }
 
+void MenuFocus::onEnable() {
+    if (buttonsInside) {
+        targets.clear();
+        buttonsUnder(gameObject(), targets);
+    }
+    focused_.reset();
+    hadKeys_ = false;
+    shown_.push_back(this);
+}
+
+void MenuFocus::onDisable() {
+    std::erase(shown_, this);
+    if (modal) {
+        const eng::World* w = &world();
+        std::erase_if(closed_, [w](const DialogClosed& c) { return c.world == w; });
+        closed_.push_back({w, time().frameCount});
+    }
+}
+
+bool MenuFocus::hasKeys() const {
+    const eng::World* w = &world();
+    const MenuFocus* top = nullptr;
+    for (const MenuFocus* f : shown_) {
+        if (&f->world() == w && (f->modal || !top || !top->modal)) {
+            top = f;
+        }
+    }
+    return top == this;
+}
+
+bool MenuFocus::dialogHoldsKeys(const eng::World& world) {
+    for (const MenuFocus* f : shown_) {
+        if (f->modal && &f->world() == &world) {
+            return true;
+        }
+    }
+    return std::any_of(closed_.begin(), closed_.end(), [&world](const DialogClosed& c) {
+        return c.world == &world && c.frame == world.time().frameCount;
+    });
+}
+
 void MenuFocus::update() {
+    const std::uint64_t frame = time().frameCount;
+    if (!hasKeys()) {
+        hadKeys_ = false;
+        if (eng::GameObject* frameObject = highlight.get()) {
+            frameObject->setActive(false);
+        }
+        return;
+    }
+    if (!hadKeys_) {
+        hadKeys_ = true;
+        keysSince_ = frame;
+    }
     if (!canFocus(focused_.get())) {
         focused_.reset();
         for (const eng::ObjectRef& target : targets) {
@@ -32,6 +99,9 @@ void MenuFocus::update() {
         }
     }
     showFocus();
+    if (frame == keysSince_) {
+        return; // the keys of the frame it came up in belong to what was there before
+    }
 
     const eng::Input& input = world().input();
     if (input.getKeyDown(eng::Key::Left)) {
@@ -46,7 +116,8 @@ void MenuFocus::update() {
     if (input.getKeyDown(eng::Key::Return) || input.getKeyDown(eng::Key::Space)) {
         press(focused_.get());
     }
-    if (input.gamepad().wentDown(eng::GamepadButton::B)) {
+    if (input.gamepad().wentDown(eng::GamepadButton::B) ||
+        (escapePressesBack && input.getKeyDown(eng::Key::Escape))) {
         press(back.get());
     }
 }

@@ -93,6 +93,41 @@ void CameraFollow::lateUpdate() {
     if (stayOutOfWalls) {
         keepOutOfWalls(*followed, at + aside);
     }
+    const bool close =
+        eng::distance(self.position(), at + eng::Vec3(0.0f, kEyeLift, 0.0f)) < seeThroughWithin;
+    seeThrough(close ? target.get() : nullptr);
+}
+
+void CameraFollow::seeThrough(eng::GameObject* followed) {
+    if (followed == fadedForm_.get() && (followed || faded_.empty())) {
+        return;
+    }
+    for (auto& [renderer, alpha] : faded_) {
+        if (eng::MeshRenderer* r = renderer.get()) {
+            r->color.a = alpha;
+        }
+    }
+    faded_.clear();
+    fadedForm_ = followed;
+    if (!followed) {
+        return;
+    }
+    for (eng::MeshRenderer* r : followed->getComponentsInChildren<eng::MeshRenderer>()) {
+        faded_.emplace_back(r, r->color.a);
+        r->color.a *= seeThroughAlpha;
+    }
+}
+
+bool CameraFollow::seesFrom(eng::Vec3 eye, eng::Vec3 camera,
+                            const eng::GameObject& followed) const {
+    eng::PhysicsWorld* physics = world().system<eng::PhysicsWorld>();
+    const eng::Vec3 line = camera - eye;
+    const float reach = glm::length(line);
+    if (!physics || reach < 1e-3f) {
+        return true;
+    }
+    const auto hit = physics->raycast(eye, line / reach, reach, eng::QueryTriggers::Ignore);
+    return !hit || isPartOf(hit->object, followed);
 }
 
 float CameraFollow::sideOffsetFor(const eng::GameObject& followed) const {
@@ -105,21 +140,48 @@ void CameraFollow::keepOutOfWalls(const eng::GameObject& followed, eng::Vec3 loo
     if (!physics) {
         return;
     }
-    const eng::Vec3 at = followed.transform().position();
-    const eng::Vec3 from = at + eng::Vec3(0.0f, kEyeLift, 0.0f);
-    const eng::Vec3 toCamera = transform().position() - from;
-    const float reach = glm::length(toCamera);
-    if (reach < 1e-3f) {
+    const eng::Vec3 from = followed.transform().position() + eng::Vec3(0.0f, kEyeLift, 0.0f);
+    const eng::Vec3 chased = transform().position();
+    if (seesFrom(from, chased, followed)) {
         return;
     }
+    // The chase goes on easing from where it would have been, not from the lifted point.
+    heightBeforeWall_ = chased.y;
+    // Up over the wall first, in steps, at the chase's own distance.
+    constexpr int kRiseSteps = 8;
+    for (int k = 1; k <= kRiseSteps; ++k) {
+        const eng::Vec3 lifted =
+            chased + eng::Vec3(0.0f, wallRiseLimit * float(k) / float(kRiseSteps), 0.0f);
+        if (seesFrom(from, lifted, followed)) {
+            transform().setPosition(lifted);
+            transform().lookAt(lookAt);
+            return;
+        }
+    }
+    // Too tall: at the highest, in front of the wall, looking down at the target; failing that
+    // (a roof), in front of whatever is in the way along the highest line.
+    const eng::Vec3 top = chased + eng::Vec3(0.0f, wallRiseLimit, 0.0f);
+    eng::Vec3 back = chased - from;
+    back.y = 0.0f;
+    const float flatReach = glm::length(back);
+    if (flatReach > 1e-3f) {
+        back /= flatReach;
+        const auto wall = physics->raycast(from, back, flatReach, eng::QueryTriggers::Ignore);
+        const float keep = wall ? std::max(0.5f, wall->distance - wallMargin) : flatReach;
+        eng::Vec3 above = from + back * keep;
+        above.y = top.y;
+        if (seesFrom(from, above, followed)) {
+            transform().setPosition(above);
+            transform().lookAt(lookAt);
+            return;
+        }
+    }
+    const eng::Vec3 toCamera = top - from;
+    const float reach = glm::length(toCamera);
     const eng::Vec3 direction = toCamera / reach;
     const auto hit = physics->raycast(from, direction, reach, eng::QueryTriggers::Ignore);
-    if (!hit || isPartOf(hit->object, followed)) {
-        return;
-    }
-    // The chase goes on easing from where it would have been, not from the pulled-in point.
-    heightBeforeWall_ = transform().position().y;
-    transform().setPosition(from + direction * std::max(0.5f, hit->distance - wallMargin));
+    const float keep = hit ? std::max(0.5f, hit->distance - wallMargin) : reach;
+    transform().setPosition(from + direction * keep);
     transform().lookAt(lookAt);
 }
 

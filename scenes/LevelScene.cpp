@@ -27,6 +27,7 @@
 #include "scenes/LevelEnemies.h"
 #include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
+#include "scenes/ScreenParts.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -347,6 +348,7 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
         {"gameOverDialogue", "Game over", "Your robot was destroyed.",
          &GameSetup::gameOverDialogue},
         {"crashDialogue", "Crashed", "You crashed.", &GameSetup::crashDialogue}};
+    std::vector<Dialog> failed;
     for (const Failure& f : failures) {
         const Dialog d = dialog(world, canvas, {.name = f.name, .text = f.title, .shown = false});
         label(world, d.panel,
@@ -357,6 +359,16 @@ SharePanels buildDialogs(eng::World& world, GameSetup* setup, eng::GameObject* c
                .fontSize = 28.0f});
         leaveButtons(world, setup, d, false);
         s.*f.dialogue = d.backdrop;
+        failed.push_back(d);
+    }
+
+    // Every dialog by keys and pad, opening on its first button. None has a back for B: the
+    // pad's B is the Escape key, whose rules the level controller keeps.
+    for (const Dialog* d : {&statement, &pause, &howTo, &success}) {
+        screen_parts::dialogFocus(world, *d);
+    }
+    for (const Dialog& d : failed) {
+        screen_parts::dialogFocus(world, d);
     }
     return {.success = success.panel, .pause = pause.panel};
 }

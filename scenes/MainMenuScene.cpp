@@ -13,6 +13,7 @@
 #include "promo/imageScroller.h"
 #include "scenes/CityScene.h"
 #include "scenes/PromoPanels.h"
+#include "scenes/ScreenParts.h"
 #include "scenes/UiKit.h"
 #include "scenes/robot/RobotLook.h"
 #include "scenes/robot/RobotModel.h"
@@ -91,7 +92,6 @@ void buildTitle(eng::World& world, eng::GameObject* canvas) {
 // The menu's column of buttons; the menu's fields name the ones its exit flow hides.
 void buildButtons(eng::World& world, eng::GameObject* canvas, MainMenu* menu,
                   MainMenuSettings* settings) {
-    eng::Ref<MainMenu> self(menu);
     menu->play = menuButton(world, canvas, "btn_play", "Play", 0, call(menu, &MainMenu::btn_play));
     menuButton(world, canvas, "begin", "Missions", 1, call(menu, &MainMenu::begin));
     menu->moreapps =
@@ -101,24 +101,15 @@ void buildButtons(eng::World& world, eng::GameObject* canvas, MainMenu* menu,
         menuButton(world, canvas, "feedback", "Feedback", 4, call(menu, &MainMenu::feedback));
     menuButton(world, canvas, "OpenSettings", "Settings", -2,
                call(settings, &MainMenuSettings::OpenSettings));
-    // The menu's own exit dialog comes up with the exit flow, so leaving works whether or not
-    // the exit panel of the promotion is ready; the panel, when it shows, covers it.
-    menu->exitBtn = menuButton(world, canvas, "Exit", "Exit", -1, inWorld([self](eng::World&) {
-                                   MainMenu* m = self.get();
-                                   if (!m) {
-                                       return;
-                                   }
-                                   for (const eng::ObjectRef* o :
-                                        {&m->exitBtn, &m->play, &m->feedback_btn, &m->moreapps}) {
-                                       if (eng::GameObject* shown = o->get()) {
-                                           shown->setActive(false);
-                                       }
-                                   }
-                                   if (eng::GameObject* dialog = m->exitDialogue.get()) {
-                                       dialog->setActive(true);
-                                   }
-                                   m->Exit();
-                               }));
+    // Exit shows one dialog: the promotion's exit panel when it is ready, else the menu's own.
+    menu->exitBtn = menuButton(world, canvas, "Exit", "Exit", -1, call(menu, &MainMenu::Exit));
+    // The menu by keys and pad, Play first, so Enter alone plays; B is the back key (Exit).
+    std::vector<eng::ObjectRef> targets;
+    for (const char* name :
+         {"btn_play", "begin", "more_apps", "rate_us", "feedback", "OpenSettings", "Exit"}) {
+        targets.emplace_back(canvas->findChild(name));
+    }
+    screen_parts::focus(world, canvas, std::move(targets));
 }
 
 void buildExitDialog(eng::World& world, eng::GameObject* canvas, MainMenu* menu) {
@@ -140,6 +131,8 @@ void buildExitDialog(eng::World& world, eng::GameObject* canvas, MainMenu* menu)
             .position = {130.0f, 40.0f},
             .action = call(menu, &MainMenu::btn_no)});
     menu->exitDialogue = exit.backdrop;
+    // The pad's B answers No; Escape keeps to the exit flow's rule (ignored while it is open).
+    screen_parts::dialogFocus(world, exit, {.back = exit.panel->findChild("btn_no")});
 }
 
 void buildSettingsDialog(eng::World& world, eng::GameObject* canvas, MainMenuSettings* settings) {
@@ -205,12 +198,14 @@ void buildSettingsDialog(eng::World& world, eng::GameObject* canvas, MainMenuSet
     settings->aimAssistText = toggle(4, "ToggleAimAssist", &MainMenuSettings::ToggleAimAssist);
     settings->shoulderCameraText =
         toggle(5, "ToggleShoulderCamera", &MainMenuSettings::ToggleShoulderCamera);
-    button(world, panel.panel,
-           {.name = "CloseSettings",
-            .text = "Back",
-            .anchor = kBottom,
-            .position = {0.0f, 32.0f},
-            .action = call(settings, &MainMenuSettings::CloseSettings)});
+    eng::Button* close = button(world, panel.panel,
+                                {.name = "CloseSettings",
+                                 .text = "Back",
+                                 .anchor = kBottom,
+                                 .position = {0.0f, 32.0f},
+                                 .action = call(settings, &MainMenuSettings::CloseSettings)});
+    screen_parts::dialogFocus(world, panel,
+                              {.back = &close->gameObject(), .escapePressesBack = true});
 }
 
 // The more-games strip along the bottom. It is shown from the start, under the first-load

@@ -6,6 +6,7 @@
 #include "promo/LocalInterstitialCall.h"
 #include "promo/imageContainer.h"
 #include "promo/imageContainerExit.h"
+#include "scenes/ScreenParts.h"
 #include "scenes/UiKit.h"
 
 namespace {
@@ -44,13 +45,16 @@ void buildInterstitialPanel(eng::World& world, eng::GameObject* root, JSON_Inter
                                     .size = {980.0f, 220.0f},
                                     .content = "parentInterstitial",
                                     .scrollbar = "horizontalScrollbar2"});
-    button(world, panel.panel,
-           {.name = "closeInterstitial",
-            .text = "Close",
-            .anchor = kBottom,
-            .position = {0.0f, 24.0f},
-            .action = inWorld(
-                [](eng::World&) { setShown(LocalInterstitialCall::InterstAdCanvas, false); })});
+    eng::Button* close = button(world, panel.panel,
+                                {.name = "closeInterstitial",
+                                 .text = "Close",
+                                 .anchor = kBottom,
+                                 .position = {0.0f, 24.0f},
+                                 .action = inWorld([](eng::World&) {
+                                     setShown(LocalInterstitialCall::InterstAdCanvas, false);
+                                 })});
+    screen_parts::dialogFocus(world, panel,
+                              {.back = &close->gameObject(), .escapePressesBack = true});
     panels.parentInterstitial = list.content;
     panels.horizontalScrollbar2 = list.scrollbar;
     panels.prefabInterstitialButton =
@@ -92,12 +96,21 @@ void buildExitPanel(eng::World& world, eng::GameObject* root, JSON_Interstitials
             .anchor = kBottom,
             .position = bottom,
             .action = call(calls, &LocalInterstitialCall::RateUs)});
-    button(world, panel.panel,
-           {.name = "No",
-            .text = "Back",
-            .anchor = kBottom,
-            .position = bottom + eng::Vec2(240.0f, 0.0f),
-            .action = inWorld(closeExitPanel)});
+    eng::Button* no = button(world, panel.panel,
+                             {.name = "No",
+                              .text = "Back",
+                              .anchor = kBottom,
+                              .position = bottom + eng::Vec2(240.0f, 0.0f),
+                              .action = inWorld(closeExitPanel)});
+    // The fixed buttons first, so the panel opens on "exit" (or on what its variant shows),
+    // then the games. The pad's B goes back; Escape keeps to the exit flow's rule.
+    std::vector<eng::ObjectRef> targets;
+    for (const char* name : {"exit", "MoreApps", "RateUs", "No"}) {
+        targets.emplace_back(panel.panel->findChild(name));
+    }
+    targets.insert(targets.end(), panels.ExitPanelBtns.begin(), panels.ExitPanelBtns.end());
+    screen_parts::dialogFocus(world, panel,
+                              {.targets = std::move(targets), .back = &no->gameObject()});
 }
 
 } // namespace

@@ -137,4 +137,12 @@ MenuFocus* focus(eng::World& world, eng::GameObject* canvas, std::vector<eng::Ob
     return focus;
 }
 
+MenuFocus* dialogFocus(eng::World& world, const ui_kit::Dialog& dialog, DialogFocusDef def) {
+    MenuFocus* f = focus(world, dialog.backdrop, std::move(def.targets), def.back);
+    f->modal = true;
+    f->buttonsInside = f->targets.empty();
+    f->escapePressesBack = def.escapePressesBack;
+    return f;
+}
+
 } // namespace screen_parts

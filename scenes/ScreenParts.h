@@ -49,4 +49,15 @@ void clickFirst(eng::Button& button, eng::Ref<eng::SoundPlayer> player);
 MenuFocus* focus(eng::World& world, eng::GameObject* canvas, std::vector<eng::ObjectRef> targets,
                  eng::ObjectRef back = {});
 
+// The focus of a dialog, on its backdrop: while the dialog shows it alone takes the keys, and
+// it opens on the dialog's first button. Without `targets`, every button of the dialog in
+// hierarchy order (buttons added later too). `back` is what B presses, and Escape as well with
+// `escapePressesBack`.
+struct DialogFocusDef {
+    std::vector<eng::ObjectRef> targets{};
+    eng::ObjectRef back{};
+    bool escapePressesBack = false;
+};
+MenuFocus* dialogFocus(eng::World& world, const ui_kit::Dialog& dialog, DialogFocusDef def = {});
+
 } // namespace screen_parts

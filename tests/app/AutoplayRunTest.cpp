@@ -27,6 +27,17 @@ TEST_F(Autoplay, WinsALevelAndStaysOnTheSuccessDialog) {
     }
 }
 
+// At the keyboard: Enter starts the level, the arrow keys walk and turn, S fires; no on-screen
+// control is touched.
+TEST_F(Autoplay, AtTheKeysAloneItWinsLevelOne) {
+    const fs::path dump = dir / "end.json";
+    const RunResult r =
+        run("--autoplay-keys --dt 0.02 --frames 6000 --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.output.find("level 1: won, "), std::string::npos) << r.output.substr(0, 2000);
+    EXPECT_TRUE((*object(read(dump), "successDialogue"))["active"].get<bool>());
+}
+
 TEST_F(Autoplay, ACampaignGoesOnThroughTheNextButtonAndEndsAfterLevelTwenty) {
     const fs::path dump = dir / "end.json";
     const RunResult r =

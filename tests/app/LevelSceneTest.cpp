@@ -102,4 +102,58 @@ TEST_F(LevelScene, TheBackKeyLeavesTheScreensOnPhonesOnly) {
     }
 }
 
+// The level's dialogs by keys: Enter alone starts the level from the statement's Play; Escape
+// pauses, and the pause dialog opens on Resume, which the arrows leave and come back to; a
+// second Escape leaves the pause dialog up (it never closes it); Enter on Resume plays on.
+TEST_F(LevelScene, TheStatementAndThePauseDialogGoByKeys) {
+    std::string lines;
+    int frame = 10;
+    auto at = [&](const std::string& action) {
+        lines += "at " + std::to_string(frame++) + " " + action + "\n";
+    };
+    auto press = [&](const char* key) {
+        at(std::string("key down ") + key);
+        at(std::string("key up ") + key);
+    };
+    auto dump = [&](const char* name) { at("dump " + (dir / name).string()); };
+    press("Return");
+    dump("playing.json");
+    press("Escape");
+    dump("paused.json");
+    press("Right");
+    dump("right.json");
+    press("Left");
+    press("Escape");
+    dump("still.json");
+    press("Return");
+    dump("resumed.json");
+    const fs::path script = write("keys.txt", lines);
+    const RunResult r = run("--scene levels --frames " + std::to_string(frame + 1) + " --script " +
+                            script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto shown = [](const nlohmann::json& d, const char* name) {
+        return (*object(d, name))["active"].get<bool>();
+    };
+    auto focusOf = [](const nlohmann::json& d, const char* holder) {
+        return (*object(d, holder))["focused"].get<std::string>();
+    };
+    const nlohmann::json playing = read(dir / "playing.json");
+    EXPECT_FALSE(shown(playing, "missionStatementDialogue"));
+    EXPECT_EQ(playing["state"]["pauseActive"], false);
+
+    const nlohmann::json paused = read(dir / "paused.json");
+    EXPECT_TRUE(shown(paused, "pauseDialogue"));
+    EXPECT_EQ(focusOf(paused, "pauseDialogue"), "Resume");
+    EXPECT_EQ(focusOf(read(dir / "right.json"), "pauseDialogue"), "HowToPlay");
+
+    const nlohmann::json still = read(dir / "still.json");
+    EXPECT_TRUE(shown(still, "pauseDialogue"));
+    EXPECT_FALSE(shown(still, "howToPlay"));
+    EXPECT_EQ(focusOf(still, "pauseDialogue"), "Resume");
+
+    const nlohmann::json resumed = read(dir / "resumed.json");
+    EXPECT_FALSE(shown(resumed, "pauseDialogue"));
+    EXPECT_EQ(resumed["state"]["pauseActive"], false);
+}
+
 } // namespace

@@ -173,4 +173,94 @@ TEST_F(HeadlessRun, TheLevelsPauseDialogOpensTheMakersPagesAndItsSuccessDialogCa
     EXPECT_NE(object(out, "ShareScoreOnFB"), nullptr);
 }
 
+// The menu by keys alone, with no exit panel ready: Play has the focus as the menu opens, the
+// arrows move it, Enter opens the settings on their first control and acts there, not on the
+// menu under them; Escape closes the settings without starting the exit flow, and the next
+// Escape shows the menu's yes/no, which the arrows and Enter answer.
+TEST_F(MainMenuRun, TheMenuItsSettingsAndTheExitDialogGoByKeys) {
+    std::string lines;
+    int frame = 120;
+    auto at = [&](const std::string& action) {
+        lines += "at " + std::to_string(frame++) + " " + action + "\n";
+    };
+    auto press = [&](const char* key) {
+        at(std::string("key down ") + key);
+        at(std::string("key up ") + key);
+    };
+    auto dump = [&](const char* name) { at("dump " + (dir / name).string()); };
+    dump("opened.json");
+    press("Down");
+    dump("down.json");
+    press("Up");
+    press("Right");
+    dump("right.json");
+    press("Return");
+    dump("settings.json");
+    press("Return");
+    press("Escape");
+    dump("closed.json");
+    press("Escape");
+    dump("exit.json");
+    press("Right");
+    press("Return");
+    dump("no.json");
+    const fs::path script = write("keys.txt", lines);
+    const RunResult r = run("--frames " + std::to_string(frame + 1) + " --script " +
+                            script.string() + " --setting exitFeedUrl=file:///nowhere/exit.json");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto focusOf = [](const nlohmann::json& d, const char* holder) {
+        return (*object(d, holder))["focused"].get<std::string>();
+    };
+    const nlohmann::json opened = read(dir / "opened.json");
+    EXPECT_EQ(focusOf(opened, "Canvas"), "btn_play");
+    EXPECT_EQ(focusOf(read(dir / "down.json"), "Canvas"), "begin");
+    EXPECT_EQ(focusOf(read(dir / "right.json"), "Canvas"), "OpenSettings");
+
+    const nlohmann::json settings = read(dir / "settings.json");
+    EXPECT_EQ(settings["scene"]["name"], "main");
+    EXPECT_TRUE(shown(settings, "settingsPanel"));
+    EXPECT_EQ(focusOf(settings, "settingsPanel"), "MusicVolumeDown");
+
+    const nlohmann::json closed = read(dir / "closed.json");
+    EXPECT_EQ(closed["prefs"]["MusicVolume"], 90) << "Enter pressed the settings' first control";
+    EXPECT_FALSE(shown(closed, "settingsPanel"));
+    EXPECT_FALSE(shown(closed, "exitDialogue")) << "Escape closed the settings and only them";
+    EXPECT_EQ((*object(closed, "MainMenu"))["exitActive"], false);
+
+    const nlohmann::json exit = read(dir / "exit.json");
+    EXPECT_TRUE(shown(exit, "exitDialogue"));
+    EXPECT_FALSE(shown(exit, "MoreAppsCanvas")) << "one exit dialog at a time";
+    EXPECT_FALSE(shown(exit, "Exit"));
+    EXPECT_EQ(focusOf(exit, "exitDialogue"), "btn_yes");
+
+    const nlohmann::json no = read(dir / "no.json");
+    EXPECT_EQ(no["scene"]["name"], "main");
+    EXPECT_FALSE(shown(no, "exitDialogue"));
+    EXPECT_TRUE(shown(no, "Exit"));
+    EXPECT_EQ((*object(no, "MainMenu"))["exitActive"], false);
+}
+
+// With the exit panel ready, the Exit button and the back key show it alone, never the menu's
+// own dialog beside it.
+TEST_F(MainMenuRun, WithTheExitPanelReadyExitShowsItAlone) {
+    const fs::path script = write("exit.txt", "at 120 click Exit\n"
+                                              "at 121 dump " +
+                                                  (dir / "button.json").string() +
+                                                  "\n"
+                                                  "at 122 click No\n"
+                                                  "at 123 key down Escape\n"
+                                                  "at 124 key up Escape\n"
+                                                  "at 125 dump " +
+                                                  (dir / "key.json").string() + "\n");
+    const RunResult r = run("--frames 126 --script " + script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* name : {"button.json", "key.json"}) {
+        const nlohmann::json d = read(dir / name);
+        EXPECT_TRUE(shown(d, "MoreAppsCanvas")) << name;
+        EXPECT_TRUE(shown(d, "exit")) << name;
+        EXPECT_FALSE(shown(d, "exitDialogue")) << name;
+        EXPECT_EQ((*object(d, "MoreAppsCanvas"))["focused"], "exit") << name;
+    }
+}
+
 } // namespace

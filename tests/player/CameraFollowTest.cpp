@@ -1,8 +1,11 @@
 #include "player/CameraFollow.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/platform/WorldFixture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -151,6 +154,112 @@ TEST_F(CameraFollowTest, OverTheShoulderKeepsDistanceAndHeightAndSeesPastTheRobo
     chase->targetArray[1]->transform().setEulerAngles({0.0f, 30.0f, 0.0f});
     frames(600);
     EXPECT_NEAR(glm::dot(camera->transform().position(), right), 0.0f, 1e-3f);
+}
+
+// A narrow alley, 2.6 wide, closed behind the robot by a wall: a parapet 1.5 high (the camera
+// rises over it at its chase distance) or a tower 12 high (too tall to rise over: the camera
+// comes in front of it at its highest and looks down; closer than 2 the robot turns see-through).
+// Either way the robot's opaque form covers at most a third of the view.
+class CameraInAnAlley : public WorldTest {
+protected:
+    void build(float backWallHeight) {
+        eng::PhysicsWorld::of(world);
+        eng::World::BuildScope scope(world);
+        auto wall = [&](const char* name, eng::Vec3 centre, eng::Vec3 size) {
+            eng::GameObject* w = world.createObject(name);
+            w->transform().setPosition(centre);
+            w->addComponent<eng::BoxCollider>()->setSize(size);
+        };
+        wall("left", {-1.5f, 6.0f, 10.0f}, {0.4f, 12.0f, 30.0f});
+        wall("right", {1.5f, 6.0f, 10.0f}, {0.4f, 12.0f, 30.0f});
+        wall("back", {0.0f, backWallHeight * 0.5f, -2.0f}, {3.0f, backWallHeight, 0.4f});
+        robot = world.createObject("PlayerRobot");
+        body = world.createObject("body", robot)->addComponent<eng::MeshRenderer>();
+        camera = world.createObject("MainCamera");
+        camera->transform().setPosition({0.0f, 2.52f, -7.8f});
+        view = camera->addComponent<eng::Camera>();
+        chase = camera->addComponent<CameraFollow>();
+        chase->target = robot;
+        chase->distance = 7.8f;
+        chase->height = 2.52f;
+    }
+    // The share of the screen inside the robot's outline (a box 1 wide, 0.8 deep, 2.6 tall).
+    float coverage() const {
+        const eng::Vec2 screen{1280.0f, 720.0f};
+        eng::Vec2 low{screen}, high{0.0f};
+        for (int k = 0; k < 8; ++k) {
+            const eng::Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 2.6f : 0.0f,
+                                   (k & 4) ? 0.4f : -0.4f};
+            const eng::Vec3 p = view->worldToScreenPoint(corner, screen);
+            if (p.z <= view->nearClip) {
+                return 1.0f; // the camera is inside or behind it
+            }
+            low = glm::min(low, eng::Vec2(p));
+            high = glm::max(high, eng::Vec2(p));
+        }
+        low = glm::clamp(low, eng::Vec2(0.0f), screen);
+        high = glm::clamp(high, eng::Vec2(0.0f), screen);
+        return (high.x - low.x) * (high.y - low.y) / (screen.x * screen.y);
+    }
+
+    eng::GameObject* robot = nullptr;
+    eng::MeshRenderer* body = nullptr;
+    eng::GameObject* camera = nullptr;
+    eng::Camera* view = nullptr;
+    CameraFollow* chase = nullptr;
+};
+
+TEST_F(CameraInAnAlley, RisesOverALowWallAndComesInOverATallOneSeeingThroughTheRobot) {
+    struct Case {
+        float backWall;
+        bool keepsDistance;
+    };
+    for (const Case c : {Case{1.5f, true}, Case{12.0f, false}}) {
+        SCOPED_TRACE(c.backWall);
+        build(c.backWall);
+        frames(120);
+        const eng::Vec3 at = camera->transform().position();
+        EXPECT_GT(at.y, chase->height + 0.4f) << "it rose";
+        EXPECT_LE(at.y, chase->height + chase->wallRiseLimit + 1e-3f);
+        const float behind = -at.z;
+        if (c.keepsDistance) {
+            EXPECT_NEAR(behind, chase->distance, 1e-3f);
+        } else {
+            EXPECT_LT(behind, 2.0f - 0.4f) << "in front of the wall";
+        }
+        const bool close = eng::distance(at, eng::Vec3(0.0f, 0.5f, 0.0f)) < chase->seeThroughWithin;
+        EXPECT_EQ(body->color.a < 1.0f, close);
+        const float covered = coverage();
+        EXPECT_TRUE(covered <= 1.0f / 3.0f || body->color.a < 0.5f) << covered;
+        std::printf("back wall %.1f: camera %.2f behind, %.2f up, %.0f %% covered, alpha %.2f\n",
+                    static_cast<double>(c.backWall), static_cast<double>(behind),
+                    static_cast<double>(at.y), static_cast<double>(covered * 100.0f),
+                    static_cast<double>(body->color.a));
+        for (const char* name : {"left", "right", "back", "PlayerRobot", "MainCamera"}) {
+            world.destroy(world.find(name));
+        }
+        frames(1);
+    }
+}
+
+// Under a low roof the camera must come within 2 of the robot, which turns see-through, and
+// solid again once the way back is clear.
+TEST_F(CameraInAnAlley, TheRobotIsSolidAgainOnceTheCameraBacksOff) {
+    build(12.0f);
+    {
+        eng::World::BuildScope scope(world);
+        eng::GameObject* roof = world.createObject("roof");
+        roof->transform().setPosition({0.0f, 3.2f, 1.0f});
+        roof->addComponent<eng::BoxCollider>()->setSize({3.0f, 0.4f, 6.0f});
+    }
+    frames(60);
+    EXPECT_LT(eng::distance(camera->transform().position(), eng::Vec3(0.0f, 0.5f, 0.0f)), 2.0f);
+    ASSERT_LT(body->color.a, 1.0f);
+    world.destroy(world.find("back"));
+    world.destroy(world.find("roof"));
+    frames(60);
+    EXPECT_FLOAT_EQ(body->color.a, 1.0f);
+    EXPECT_NEAR(-camera->transform().position().z, chase->distance, 0.05f);
 }
 
 } // namespace
