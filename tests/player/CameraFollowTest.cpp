@@ -180,6 +180,7 @@ protected:
         view = camera->addComponent<eng::Camera>();
         chase = camera->addComponent<CameraFollow>();
         chase->target = robot;
+        chase->targetArray.emplace_back(robot); // the robot's own target: it never transforms
         chase->distance = 7.8f;
         chase->height = 2.52f;
     }
