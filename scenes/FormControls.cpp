@@ -30,6 +30,7 @@ struct HoldDef {
     Vec2 anchor = ui_kit::kBottomLeft;
     Vec2 position{0.0f};
     Vec2 size{140.0f, 100.0f};
+    std::string icon{};
     Action press{};
     Action release{};
     Key key{};
@@ -42,7 +43,9 @@ void holdControl(eng::World& world, eng::GameObject* set, const HoldDef& def) {
                                      .text = def.text,
                                      .anchor = def.anchor,
                                      .position = def.position,
-                                     .size = def.size});
+                                     .size = def.size,
+                                     .icon = def.icon,
+                                     .seeThrough = true});
     eng::World* w = &world;
     b->onPointerDown.push_back([press = def.press, w] { press(*w); });
     b->onPointerUp.push_back([release = def.release, w] { release(*w); });
@@ -72,12 +75,14 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
     struct Mode {
         const char* mode;
         const char* caption;
+        const char* icon;
         Key key;
         eng::GamepadButton pad;
     };
-    const Mode modes[] = {{"bike", "Bike  1", Key::Num1, eng::GamepadButton::LeftShoulder},
-                          {"car", "Car  2", Key::Num2, eng::GamepadButton::RightShoulder},
-                          {"heli", "Heli  3", Key::Num3, eng::GamepadButton::Y}};
+    const Mode modes[] = {
+        {"bike", "Bike  1", "icon/bike", Key::Num1, eng::GamepadButton::LeftShoulder},
+        {"car", "Car  2", "icon/car", Key::Num2, eng::GamepadButton::RightShoulder},
+        {"heli", "Heli  3", "icon/heli", Key::Num3, eng::GamepadButton::Y}};
     for (int k = 0; k < 3; ++k) {
         const Mode& m = modes[k];
         eng::Button* b =
@@ -87,6 +92,9 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
                             .anchor = ui_kit::kRight,
                             .position = {-16.0f, 40.0f - 72.0f * static_cast<float>(k)},
                             .size = {150.0f, 60.0f},
+                            .fontSize = 26.0f,
+                            .icon = m.icon,
+                            .seeThrough = true,
                             .action = transformationAction(transformation, m.mode)});
         auto* binding = b->gameObject().addComponent<ControlKey>();
         binding->key = m.key;
@@ -94,22 +102,32 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
     }
 }
 
-// The form's own health bar, top left under the cash.
+// The form's own health bar, top left under the cash, after its heart.
 eng::Image* healthBar(eng::World& world, eng::GameObject* set) {
+    ui_kit::icon(world, set,
+                 {.name = "healthIcon",
+                  .anchor = ui_kit::kTopLeft,
+                  .position = {16.0f, -80.0f},
+                  .size = {30.0f, 30.0f},
+                  .color = {1.0f, 0.35f, 0.4f, 1.0f},
+                  .icon = "icon/health"});
     ui_kit::panel(world, set,
                   {.name = "healthFrame",
                    .anchor = ui_kit::kTopLeft,
-                   .position = {16.0f, -84.0f},
-                   .size = {260.0f, 22.0f},
+                   .position = {54.0f, -84.0f},
+                   .size = {222.0f, 22.0f},
                    .color = {0.1f, 0.1f, 0.1f, 0.8f},
                    .takesPointer = false});
-    return ui_kit::panel(world, set,
-                         {.name = "healthProgress",
-                          .anchor = ui_kit::kTopLeft,
-                          .position = {19.0f, -87.0f},
-                          .size = {254.0f, 16.0f},
-                          .color = {0.2f, 0.85f, 0.3f, 1.0f},
-                          .takesPointer = false});
+    eng::Image* progress = ui_kit::panel(world, set,
+                                         {.name = "healthProgress",
+                                          .anchor = ui_kit::kTopLeft,
+                                          .position = {57.0f, -87.0f},
+                                          .size = {216.0f, 16.0f},
+                                          .color = {0.2f, 0.85f, 0.3f, 1.0f},
+                                          .takesPointer = false});
+    // The bar sits inside its frame: rounded like it, casting no shadow of its own.
+    progress->shape = {.cornerRadius = 8.0f, .gloss = 0.25f};
+    return progress;
 }
 
 // Steering left and right at the bottom left; pedals left of the fire button's corner.

@@ -107,12 +107,19 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
            .anchor = kTopLeft,
            .position = {16.0f, -16.0f},
            .size = {220.0f, 56.0f}});
+    icon(world, hudGroup,
+         {.name = "cashIcon",
+          .anchor = kTopLeft,
+          .position = {26.0f, -26.0f},
+          .size = {36.0f, 36.0f},
+          .color = {1.0f, 0.84f, 0.3f, 1.0f},
+          .icon = "icon/cash"});
     s.cashText = label(world, hudGroup,
                        {.name = "cashText",
                         .text = "0",
                         .anchor = kTopLeft,
-                        .position = {28.0f, -16.0f},
-                        .size = {200.0f, 56.0f},
+                        .position = {72.0f, -16.0f},
+                        .size = {156.0f, 56.0f},
                         .fontSize = 32.0f,
                         .align = eng::TextAlign::Left});
     eng::GameObject* timeBar = &panel(world, hudGroup,
@@ -122,27 +129,44 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                                        .size = {240.0f, 56.0f}})
                                     ->gameObject();
     s.timeBar = timeBar;
-    s.timeText =
-        label(world, timeBar,
-              {.name = "timeText", .text = "000/000", .size = {240.0f, 56.0f}, .fontSize = 34.0f});
+    icon(world, timeBar,
+         {.name = "clockIcon",
+          .anchor = kLeft,
+          .position = {12.0f, 0.0f},
+          .size = {34.0f, 34.0f},
+          .icon = "icon/clock"});
+    s.timeText = label(world, timeBar,
+                       {.name = "timeText",
+                        .text = "000/000",
+                        .position = {20.0f, 0.0f},
+                        .size = {190.0f, 56.0f},
+                        .fontSize = 34.0f});
     panel(world, hudGroup,
           {.name = "targetPanel",
            .anchor = kTopRight,
            .position = {-120.0f, -16.0f},
            .size = {200.0f, 56.0f}});
+    icon(world, hudGroup,
+         {.name = "targetIcon",
+          .anchor = kTopRight,
+          .position = {-282.0f, -26.0f},
+          .size = {36.0f, 36.0f},
+          .color = {1.0f, 0.45f, 0.35f, 1.0f},
+          .icon = "icon/target"});
     s.targetText = label(world, hudGroup,
                          {.name = "targetText",
                           .text = "0",
                           .anchor = kTopRight,
                           .position = {-130.0f, -16.0f},
-                          .size = {180.0f, 56.0f},
+                          .size = {140.0f, 56.0f},
                           .fontSize = 32.0f});
     s.pauseButton = &button(world, hudGroup,
                             {.name = "Pause",
-                             .text = "II",
                              .anchor = kTopRight,
                              .position = {-16.0f, -16.0f},
                              .size = {88.0f, 56.0f},
+                             .icon = "icon/pause",
+                             .seeThrough = true,
                              .action = call(setup, &GameSetup::Pause)})
                          ->gameObject();
     // The mini-map under the targets: what the camera above the robot sees, with markers for

@@ -112,31 +112,53 @@ inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
                        0.0, 1.0);
 }
 )";
 
+// vLocal: the pixel's offset from the shape's centre; vShape: half its size and its corner
+// radius, then the ring width (positive) or the edge's softness (negative), 0 for neither.
+// A plain rectangle (no radius, no ring, no softness) skips the distance entirely.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
 uniform sampler2D uTexture;
 uniform int uMode; // 0 colour, 1 glyph coverage, 2 picture
 out vec4 fragColor;
 void main() {
+    vec4 color = vColor;
     if (uMode == 1) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+        color.a *= texture(uTexture, vUv).r;
     } else if (uMode == 2) {
-        fragColor = vColor * texture(uTexture, vUv);
-    } else {
-        fragColor = vColor;
+        color *= texture(uTexture, vUv);
     }
+    if (vShape.z > 0.0 || vShape.w != 0.0) {
+        vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        float ring = max(vShape.w, 0.0);
+        if (ring > 0.0) {
+            d = abs(d + ring * 0.5) - ring * 0.5;
+        }
+        float soft = max(-vShape.w, 1.0);
+        float cover = clamp(0.5 - d / soft, 0.0, 1.0);
+        color.a *= vShape.w < 0.0 ? cover * cover : cover;
+    }
+    fragColor = color;
 }
 )";
 

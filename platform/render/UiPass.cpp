@@ -4,6 +4,7 @@
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -36,6 +37,12 @@ UiPass::UiPass(bool gles) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, shape)));
     glBindVertexArray(0);
     glGenSamplers(1, &clampSampler_);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -51,7 +58,7 @@ UiPass::~UiPass() {
 }
 
 int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
-    if (!ready_ || list.quads.empty()) {
+    if (!ready_ || (list.quads.empty() && list.cover.a <= 0.0f)) {
         return 0;
     }
     vertices_.clear();
@@ -93,10 +100,25 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         if (b.clipMax.x <= b.clipMin.x || b.clipMax.y <= b.clipMin.y) {
             continue; // clipped away entirely
         }
-        const Vertex tl{q.min, uvMin, q.color};
-        const Vertex tr{{q.max.x, q.min.y}, {uvMax.x, uvMin.y}, q.color};
-        const Vertex br{q.max, uvMax, q.color};
-        const Vertex bl{{q.min.x, q.max.y}, {uvMin.x, uvMax.y}, q.color};
+        const bool ownShape = q.shapeMin != q.shapeMax;
+        const Vec2 shapeMin = ownShape ? q.shapeMin : q.min;
+        const Vec2 shapeMax = ownShape ? q.shapeMax : q.max;
+        const Vec2 centre = (shapeMin + shapeMax) * 0.5f;
+        const Vec2 half = glm::max((shapeMax - shapeMin) * 0.5f, Vec2(0.0f));
+        const float radius = std::clamp(q.radius, 0.0f, std::min(half.x, half.y));
+        const Vec4 shape{half, radius, q.ring > 0.0f ? q.ring : -std::max(q.softness, 0.0f)};
+        const Vertex tl{q.min, uvMin, q.color, q.min - centre, shape};
+        const Vertex tr{{q.max.x, q.min.y},
+                        {uvMax.x, uvMin.y},
+                        q.color,
+                        Vec2(q.max.x, q.min.y) - centre,
+                        shape};
+        const Vertex br{q.max, uvMax, q.color, q.max - centre, shape};
+        const Vertex bl{{q.min.x, q.max.y},
+                        {uvMin.x, uvMax.y},
+                        q.color,
+                        Vec2(q.min.x, q.max.y) - centre,
+                        shape};
         const auto first = static_cast<GLint>(vertices_.size());
         vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
         if (!batches.empty()) {
@@ -110,6 +132,21 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         b.first = first;
         b.count = 6;
         batches.push_back(b);
+    }
+    if (list.cover.a > 0.0f) {
+        const Vec4 none{0.0f};
+        const auto first = static_cast<GLint>(vertices_.size());
+        vertices_.insert(vertices_.end(), {{{0.0f, 0.0f}, {}, list.cover, {}, none},
+                                           {{window.x, 0.0f}, {}, list.cover, {}, none},
+                                           {window, {}, list.cover, {}, none},
+                                           {{0.0f, 0.0f}, {}, list.cover, {}, none},
+                                           {window, {}, list.cover, {}, none},
+                                           {{0.0f, window.y}, {}, list.cover, {}, none}});
+        Batch cover;
+        cover.clipMax = window;
+        cover.first = first;
+        cover.count = 6;
+        batches.push_back(cover);
     }
     if (batches.empty()) {
         return 0;

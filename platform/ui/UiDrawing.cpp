@@ -59,17 +59,41 @@ private:
         }
     }
 
+    // A rounded rectangle's shadow: a quad that reaches past the shape as far as it fades.
+    void shadow(const UiNode& node, UiRect r, const UiShape& shape, float alphaScale) {
+        const float size = shape.shadowSize * scale_;
+        if (size <= 0.0f || shape.shadowColor.a * alphaScale <= 0.0f) {
+            return;
+        }
+        const Vec2 offset = shape.shadowOffset * scale_;
+        const UiRect cast{r.min + offset, r.max + offset};
+        Vec4 color = shape.shadowColor;
+        color.a *= alphaScale;
+        UiQuad& q = quad(node, {cast.min - Vec2(size), cast.max + Vec2(size)}, color);
+        q.shapeMin = cast.min;
+        q.shapeMax = cast.max;
+        q.radius = shape.cornerRadius * scale_ + size * 0.5f;
+        q.softness = size;
+    }
+
     void paintImage(const UiNode& node, const Image& image) {
         Vec4 color = image.color;
-        if (const Button* b = image.gameObject().getComponent<Button>()) {
+        // How much of the shape's shadow and outline shows: a disabled button fades as a whole.
+        float fade = 1.0f;
+        const Button* b = image.gameObject().getComponent<Button>();
+        const bool held = b && b->pressable() && b->held();
+        if (b) {
             if (!b->pressable()) {
                 color *= b->disabledTint;
-            } else if (b->held()) {
+                fade = std::clamp(b->disabledTint.a, 0.0f, 1.0f);
+            } else if (held) {
                 color *= b->pressedTint;
             }
         }
+        const UiShape& shape = image.shape;
+        const bool outlined = shape.borderWidth > 0.0f && shape.borderColor.a * fade > 0.0f;
         const float fill = image.fillAmount();
-        if (fill <= 0.0f || color.a <= 0.0f) {
+        if (fill <= 0.0f || (color.a <= 0.0f && !outlined)) {
             return;
         }
         UiRect r = node.rect;
@@ -81,10 +105,40 @@ private:
             r.min.y = r.max.y - r.size().y * fill; // fills from the bottom up
             uvMin.y = 1.0f - fill;
         }
-        UiQuad& q = quad(node, r, color);
-        q.uvMin = uvMin;
-        q.uvMax = uvMax;
-        picture(q, image.picture);
+        const float radius = shape.cornerRadius * scale_;
+        if (color.a > 0.0f) {
+            // A held button sits lower: its shadow draws in close and faint.
+            shadow(node, r, shape, held ? 0.4f * fade : fade);
+            UiQuad& q = quad(node, r, color);
+            q.uvMin = uvMin;
+            q.uvMax = uvMax;
+            q.radius = radius;
+            picture(q, image.picture);
+            if (shape.gloss > 0.0f && !held && image.picture.empty()) {
+                // The top half, rounded as the whole: the shape is the full rectangle.
+                UiQuad& g = quad(node, {r.min, {r.max.x, r.center().y}},
+                                 Vec4(1.0f, 1.0f, 1.0f, shape.gloss * color.a));
+                g.shapeMin = r.min;
+                g.shapeMax = r.max;
+                g.radius = radius;
+            }
+        }
+        if (outlined) {
+            Vec4 border = shape.borderColor;
+            border.a *= fade;
+            UiQuad& o = quad(node, r, border);
+            o.radius = radius;
+            o.ring = shape.borderWidth * scale_;
+        }
+        if (b && b->focused() && b->pressable()) {
+            const float gap = 3.0f * scale_;
+            const float width = 3.0f * scale_;
+            UiQuad& f =
+                quad(node, {node.rect.min - Vec2(gap + width), node.rect.max + Vec2(gap + width)},
+                     b->focusColor);
+            f.radius = radius + gap + width;
+            f.ring = width;
+        }
     }
 
     void paintText(const UiNode& node, const Text& text) {
@@ -99,6 +153,15 @@ private:
         style.wrap = text.wrap;
         const TextLayoutResult laid =
             layoutText(fonts_, text.text, node.rect.min, node.rect.max, style);
+        if (text.shadowColor.a > 0.0f) {
+            const Vec2 offset = text.shadowOffset * scale_;
+            for (const PlacedGlyph& g : laid.glyphs) {
+                UiQuad& q = quad(node, {g.min + offset, g.max + offset}, text.shadowColor);
+                q.source = UiQuad::Source::Glyphs;
+                q.uvMin = g.atlasMin;
+                q.uvMax = g.atlasMax;
+            }
+        }
         for (const PlacedGlyph& g : laid.glyphs) {
             UiQuad& q = quad(node, {g.min, g.max}, text.color);
             q.source = UiQuad::Source::Glyphs;
@@ -118,13 +181,31 @@ private:
     }
 
     void paintJoystick(const UiNode& node, const Joystick& stick) {
-        picture(quad(node, node.rect, stick.baseColor), stick.basePicture);
+        // Without pictures: see-through discs with a light rim and a dark one outside it, so
+        // the stick shows over a bright sky as well as a dark street.
         const float radius = std::min(node.rect.size().x, node.rect.size().y) * 0.5f;
+        const UiRect base{node.rect.center() - Vec2(radius), node.rect.center() + Vec2(radius)};
+        UiQuad& b = quad(node, base, stick.baseColor);
+        picture(b, stick.basePicture);
+        if (stick.basePicture.empty()) {
+            b.radius = radius;
+            const float rim = 2.0f * scale_;
+            UiQuad& dark = quad(node, base, Vec4(0.0f, 0.0f, 0.0f, 0.35f));
+            dark.radius = radius;
+            dark.ring = rim;
+            const UiRect inner{base.min + Vec2(rim), base.max - Vec2(rim)};
+            UiQuad& light = quad(node, inner, Vec4(1.0f, 1.0f, 1.0f, 0.55f));
+            light.radius = radius - rim;
+            light.ring = rim;
+        }
         const float knob = radius * std::clamp(stick.knobSize, 0.0f, 1.0f);
         const Vec2 axes = stick.axes();
         const Vec2 centre = node.rect.center() + Vec2(axes.x, -axes.y) * (radius - knob);
-        picture(quad(node, {centre - Vec2(knob), centre + Vec2(knob)}, stick.knobColor),
-                stick.knobPicture);
+        UiQuad& k = quad(node, {centre - Vec2(knob), centre + Vec2(knob)}, stick.knobColor);
+        picture(k, stick.knobPicture);
+        if (stick.knobPicture.empty()) {
+            k.radius = knob;
+        }
     }
 
     void paintMiniMap(const UiNode& node, const MiniMap& map) {
@@ -192,6 +273,7 @@ const UiDrawList& UiSystem::drawList(World& world, Vec2 windowPixels) {
         }
     }
     drawList_.atlas = nullptr;
+    drawList_.cover = fade_.cover(world.time().unscaledTime);
     if (drewText && fonts_->ready()) {
         const GlyphAtlas& atlas = fonts_->atlas();
         const Vec2 atlasSize{float(atlas.width), float(atlas.height)};
