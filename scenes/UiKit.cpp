@@ -18,8 +18,8 @@ void panelLook(eng::Image& image) {
     image.shape.cornerRadius = kPanelRadius;
     image.shape.borderWidth = 1.5f;
     image.shape.borderColor = {1.0f, 1.0f, 1.0f, 0.1f};
-    image.shape.shadowSize = 28.0f;
-    image.shape.shadowOffset = {0.0f, 8.0f};
+    image.shape.shadowSize = 18.0f;
+    image.shape.shadowOffset = {0.0f, 6.0f};
     image.shape.shadowColor = {0.0f, 0.0f, 0.0f, 0.5f};
 }
 
@@ -230,6 +230,9 @@ eng::Joystick* joystick(eng::World& world, eng::GameObject* parent, const Joysti
     stick->place(def.anchor, def.position, def.size);
     stick->pivot = def.anchor; // positions count from the edge the element is anchored to
     stick->joystickName = def.name;
+    // Dark glass under a light knob, like the other controls over the view.
+    stick->baseColor = {kControlColor.r, kControlColor.g, kControlColor.b, 0.3f};
+    stick->knobColor = {1.0f, 1.0f, 1.0f, 0.55f};
     stick->keys = def.keys;
     stick->gameObject().setActive(def.shown);
     return stick;

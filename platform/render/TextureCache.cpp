@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/image/PictureFile.h"
-#include "platform/ui/Icons.h"
 
 namespace eng {
 namespace {
@@ -67,13 +66,9 @@ GLuint TextureCache::picture(const std::string& name) {
     }
     GLuint t = 0;
     const RgbaImage* held = registry_ ? registry_->find(name) : nullptr;
-    const std::optional<RgbaImage> icon = held ? std::nullopt : icons::draw(name);
-    const std::filesystem::path file =
-        held || icon ? std::filesystem::path() : resolve(assetsDir_, name);
+    const std::filesystem::path file = held ? std::filesystem::path() : resolve(assetsDir_, name);
     if (held) {
         t = makeTexture(held->width, held->height, GL_RGBA8, GL_RGBA, held->pixels.data(), true);
-    } else if (icon) {
-        t = makeTexture(icon->width, icon->height, GL_RGBA8, GL_RGBA, icon->pixels.data(), true);
     } else if (file.empty()) {
         logError("picture \"" + name + "\" not found under " + assetsDir_.string() +
                  ": drawn plain");

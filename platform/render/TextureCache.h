@@ -19,8 +19,7 @@ struct RenderTarget {
 };
 
 // The renderer's textures: pictures by name from the assets folder (loaded once; a missing one
-// is logged once and drawn white), the user interface's icons (drawn from their paths at first
-// use) or handed over already decoded, the user interface's glyph
+// is logged once and drawn white) or handed over already decoded, the user interface's glyph
 // atlas, and the cameras' targets.
 class TextureCache {
 public:

@@ -43,6 +43,9 @@ UiPass::UiPass(bool gles) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, borderColor)));
     glBindVertexArray(0);
     glGenSamplers(1, &clampSampler_);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -106,19 +109,23 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         const Vec2 centre = (shapeMin + shapeMax) * 0.5f;
         const Vec2 half = glm::max((shapeMax - shapeMin) * 0.5f, Vec2(0.0f));
         const float radius = std::clamp(q.radius, 0.0f, std::min(half.x, half.y));
-        const Vec4 shape{half, radius, q.ring > 0.0f ? q.ring : -std::max(q.softness, 0.0f)};
-        const Vertex tl{q.min, uvMin, q.color, q.min - centre, shape};
+        const float edge = q.softness > 0.0f ? -q.softness : std::max(q.border, 0.0f);
+        const Vec4 shape{half, radius, edge};
+        const Vec4 border = q.borderColor;
+        const Vertex tl{q.min, uvMin, q.color, q.min - centre, shape, border};
         const Vertex tr{{q.max.x, q.min.y},
                         {uvMax.x, uvMin.y},
                         q.color,
                         Vec2(q.max.x, q.min.y) - centre,
-                        shape};
-        const Vertex br{q.max, uvMax, q.color, q.max - centre, shape};
+                        shape,
+                        border};
+        const Vertex br{q.max, uvMax, q.color, q.max - centre, shape, border};
         const Vertex bl{{q.min.x, q.max.y},
                         {uvMin.x, uvMax.y},
                         q.color,
                         Vec2(q.min.x, q.max.y) - centre,
-                        shape};
+                        shape,
+                        border};
         const auto first = static_cast<GLint>(vertices_.size());
         vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
         if (!batches.empty()) {
@@ -136,12 +143,12 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
     if (list.cover.a > 0.0f) {
         const Vec4 none{0.0f};
         const auto first = static_cast<GLint>(vertices_.size());
-        vertices_.insert(vertices_.end(), {{{0.0f, 0.0f}, {}, list.cover, {}, none},
-                                           {{window.x, 0.0f}, {}, list.cover, {}, none},
-                                           {window, {}, list.cover, {}, none},
-                                           {{0.0f, 0.0f}, {}, list.cover, {}, none},
-                                           {window, {}, list.cover, {}, none},
-                                           {{0.0f, window.y}, {}, list.cover, {}, none}});
+        vertices_.insert(vertices_.end(), {{{0.0f, 0.0f}, {}, list.cover, {}, none, none},
+                                           {{window.x, 0.0f}, {}, list.cover, {}, none, none},
+                                           {window, {}, list.cover, {}, none, none},
+                                           {{0.0f, 0.0f}, {}, list.cover, {}, none, none},
+                                           {window, {}, list.cover, {}, none, none},
+                                           {{0.0f, window.y}, {}, list.cover, {}, none, none}});
         Batch cover;
         cover.clipMax = window;
         cover.first = first;

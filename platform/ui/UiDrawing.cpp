@@ -1,8 +1,10 @@
 // The user interface's draw list: what each laid-out element shows, back to front.
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/MiniMap.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
+#include <memory>
 
 namespace eng {
 namespace {
@@ -56,6 +59,14 @@ private:
         if (!name.empty()) {
             q.source = UiQuad::Source::Picture;
             q.resource = name;
+            // An icon is drawn from its paths the first time it is shown and held for the run,
+            // where the renderer finds pictures that no file holds.
+            PictureRegistry& held = world_.services().pictures;
+            if (icons::isIcon(name) && !held.contains(name)) {
+                if (auto image = icons::draw(name)) {
+                    held.put(name, std::make_shared<const RgbaImage>(std::move(*image)));
+                }
+            }
         }
     }
 
@@ -109,35 +120,37 @@ private:
         if (color.a > 0.0f) {
             // A held button sits lower: its shadow draws in close and faint.
             shadow(node, r, shape, held ? 0.4f * fade : fade);
-            UiQuad& q = quad(node, r, color);
-            q.uvMin = uvMin;
-            q.uvMax = uvMax;
-            q.radius = radius;
+        }
+        // The face and its outline are one quad; a clear face draws the outline alone.
+        UiQuad& q = quad(node, r, color.a > 0.0f ? color : Vec4(0.0f));
+        q.uvMin = uvMin;
+        q.uvMax = uvMax;
+        q.radius = radius;
+        if (color.a > 0.0f) {
             picture(q, image.picture);
-            if (shape.gloss > 0.0f && !held && image.picture.empty()) {
-                // The top half, rounded as the whole: the shape is the full rectangle.
-                UiQuad& g = quad(node, {r.min, {r.max.x, r.center().y}},
-                                 Vec4(1.0f, 1.0f, 1.0f, shape.gloss * color.a));
-                g.shapeMin = r.min;
-                g.shapeMax = r.max;
-                g.radius = radius;
-            }
         }
         if (outlined) {
-            Vec4 border = shape.borderColor;
-            border.a *= fade;
-            UiQuad& o = quad(node, r, border);
-            o.radius = radius;
-            o.ring = shape.borderWidth * scale_;
+            q.border = shape.borderWidth * scale_;
+            q.borderColor = shape.borderColor;
+            q.borderColor.a *= fade;
+        }
+        if (color.a > 0.0f && shape.gloss > 0.0f && !held && image.picture.empty()) {
+            // The top half, rounded as the whole: the shape is the full rectangle.
+            UiQuad& g = quad(node, {r.min, {r.max.x, r.center().y}},
+                             Vec4(1.0f, 1.0f, 1.0f, shape.gloss * color.a));
+            g.shapeMin = r.min;
+            g.shapeMax = r.max;
+            g.radius = radius;
         }
         if (b && b->focused() && b->pressable()) {
             const float gap = 3.0f * scale_;
             const float width = 3.0f * scale_;
             UiQuad& f =
                 quad(node, {node.rect.min - Vec2(gap + width), node.rect.max + Vec2(gap + width)},
-                     b->focusColor);
+                     Vec4(0.0f));
             f.radius = radius + gap + width;
-            f.ring = width;
+            f.border = width;
+            f.borderColor = b->focusColor;
         }
     }
 
@@ -181,22 +194,17 @@ private:
     }
 
     void paintJoystick(const UiNode& node, const Joystick& stick) {
-        // Without pictures: see-through discs with a light rim and a dark one outside it, so
-        // the stick shows over a bright sky as well as a dark street.
+        // Without pictures: discs with a rim of the opposite shade (a light one round the
+        // base, a dark one round the knob), so the stick shows over a bright sky as well as a
+        // dark street.
         const float radius = std::min(node.rect.size().x, node.rect.size().y) * 0.5f;
         const UiRect base{node.rect.center() - Vec2(radius), node.rect.center() + Vec2(radius)};
         UiQuad& b = quad(node, base, stick.baseColor);
         picture(b, stick.basePicture);
         if (stick.basePicture.empty()) {
             b.radius = radius;
-            const float rim = 2.0f * scale_;
-            UiQuad& dark = quad(node, base, Vec4(0.0f, 0.0f, 0.0f, 0.35f));
-            dark.radius = radius;
-            dark.ring = rim;
-            const UiRect inner{base.min + Vec2(rim), base.max - Vec2(rim)};
-            UiQuad& light = quad(node, inner, Vec4(1.0f, 1.0f, 1.0f, 0.55f));
-            light.radius = radius - rim;
-            light.ring = rim;
+            b.border = 2.0f * scale_;
+            b.borderColor = {1.0f, 1.0f, 1.0f, 0.7f};
         }
         const float knob = radius * std::clamp(stick.knobSize, 0.0f, 1.0f);
         const Vec2 axes = stick.axes();
@@ -205,6 +213,8 @@ private:
         picture(k, stick.knobPicture);
         if (stick.knobPicture.empty()) {
             k.radius = knob;
+            k.border = 2.0f * scale_;
+            k.borderColor = {0.0f, 0.0f, 0.0f, 0.35f};
         }
     }
 

@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Icons.h"
 
 #include "tests/platform/WorldFixture.h"
 #include "tests/platform/XvfbRerun.h"
@@ -217,16 +218,26 @@ TEST(Renderer, DrawsTheUserInterfacesShapesIconsAndScreenFade) {
     const eng::Vec4 green{0.0f, 1.0f, 0.0f, 1.0f}, white{1.0f};
     eng::UiQuad rounded = quad({10, 10}, {110, 110}, green);
     rounded.radius = 30.0f;
-    eng::UiQuad ring = quad({130, 10}, {230, 110}, white);
-    ring.ring = 6.0f;
+    // An outline alone: a clear face with a white border.
+    eng::UiQuad ring = quad({130, 10}, {230, 110}, eng::Vec4(0.0f));
+    ring.border = 6.0f;
+    ring.borderColor = white;
+    // A blue face in a green border: each colour on its own side of the band's edge.
+    eng::UiQuad framed = quad({130, 130}, {230, 230}, {0.0f, 0.0f, 1.0f, 1.0f});
+    framed.radius = 10.0f;
+    framed.border = 8.0f;
+    framed.borderColor = green;
     // A black shadow of the square 250..300, fading out over 20 pixels round it.
     eng::UiQuad shadow = quad({240, 10}, {310, 80}, {0.0f, 0.0f, 0.0f, 1.0f});
     shadow.shapeMin = {250, 20};
     shadow.shapeMax = {300, 70};
     shadow.softness = 20.0f;
+    // An icon, held in memory as the user interface leaves it for the renderer.
+    world.services().pictures.put(
+        "icon/pause", std::make_shared<const eng::RgbaImage>(*eng::icons::draw("icon/pause")));
     eng::UiQuad icon = quad({10, 130}, {110, 230}, white, eng::UiQuad::Source::Picture);
     icon.resource = "icon/pause";
-    ui->list.quads = {rounded, ring, shadow, icon};
+    ui->list.quads = {rounded, ring, framed, shadow, icon};
 
     eng::Log::clearLines();
     world.runFrame(1.0 / 60.0);
@@ -252,6 +263,11 @@ TEST(Renderer, DrawsTheUserInterfacesShapesIconsAndScreenFade) {
         const Rgb p = pixel(image, c.x, c.y);
         EXPECT_EQ(p.r > 180 && p.g < 60, c.sky) << p.r << " " << p.g << " " << p.b;
     }
+    const Rgb band = pixel(image, 133, 180), face = pixel(image, 180, 180);
+    EXPECT_GT(band.g, 200);
+    EXPECT_LT(band.b, 60);
+    EXPECT_GT(face.b, 200);
+    EXPECT_LT(face.g, 60);
     const Rgb faint = pixel(image, 246, 45), dark = pixel(image, 252, 45);
     EXPECT_GT(faint.r, dark.r + 40) << "the shadow fades out away from its square";
     EXPECT_LT(faint.r, 200) << "but still shows a little past it";
