@@ -25,21 +25,30 @@ TEST(ScreenFade, CoversTheFirstFrameAndIsGoneAQuarterOfASecondLater) {
 
 class ScreenFadeUi : public UiTest {};
 
-TEST_F(ScreenFadeUi, AScreenUnderItsFadeTakesPressesFromItsFirstFrame) {
+TEST_F(ScreenFadeUi, EachSceneFadesInYetTakesPressesFromItsFirstFrame) {
     int presses = 0;
-    build([&] {
-        eng::ui::createButton(world, canvas(), "btn_Play", "Play", {0.5f, 0.5f}, {0.0f, 0.0f},
-                              {200.0f, 80.0f})
-            ->then([&] { ++presses; });
-    });
-    ui->sceneUnloading(world);
-    const eng::UiDrawList& list = ui->drawList(world, {1280.0f, 720.0f});
-    EXPECT_FLOAT_EQ(list.cover.a, 1.0f) << "the screen is still dark";
+    auto screen = [&presses](eng::World& w) {
+        eng::ui::createButton(w, eng::ui::createCanvas(w, "Canvas"), "btn_Play", "Play",
+                              {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 80.0f})
+            ->then([&presses] { ++presses; });
+    };
+    world.setSceneTable({{"menu", screen}, {"levels", screen}});
+    world.loadSceneNow(0);
+    EXPECT_FLOAT_EQ(ui->drawList(world, {1280.0f, 720.0f}).cover.a, 1.0f)
+        << "the first frame drawn";
+    frames(30); // half a second: the first screen's fade is over
+    EXPECT_EQ(ui->drawList(world, {1280.0f, 720.0f}).cover.a, 0.0f);
+
+    world.loadScene(1);
+    frames(1); // the change takes effect at the end of this frame
+    EXPECT_FLOAT_EQ(ui->drawList(world, {1280.0f, 720.0f}).cover.a, 1.0f) << "still dark";
     press({640.0f, 360.0f});
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(presses, 1) << "a press under the fade goes through";
     EXPECT_EQ(ui->click(world, "btn_Play"), "");
     frames(1);
     EXPECT_EQ(presses, 2);
+    frames(30);
+    EXPECT_EQ(ui->drawList(world, {1280.0f, 720.0f}).cover.a, 0.0f);
 }
 
 } // namespace
