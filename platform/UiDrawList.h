@@ -31,6 +31,16 @@ struct UiQuad {
     std::string resource; // Picture and Camera: the name
     // Pixels outside this rectangle are not drawn (a scroll view's window).
     Vec2 clipMin{-1e9f}, clipMax{1e9f};
+    // The shape drawn inside the quad, in window pixels: corners rounded by `radius`; with
+    // `border`, a band that wide inside the rounded edge in `borderColor` (an outline, in the
+    // same quad: a clear `color` leaves the outline alone); with `softness`, an edge that fades
+    // out over that many pixels (a shadow; no border then). Every edge is smoothed over a pixel
+    // whatever the shape, except on a plain rectangle, which fills its quad exactly. The shape
+    // is `shapeMin` to `shapeMax` when those differ (a shadow fades out past its panel's
+    // rectangle), else the quad.
+    float radius = 0.0f, border = 0.0f, softness = 0.0f;
+    Vec4 borderColor{0.0f};
+    Vec2 shapeMin{0.0f}, shapeMax{0.0f};
 };
 
 // A single-channel atlas of rasterised glyphs; `revision` changes whenever pixels are added,
@@ -44,6 +54,9 @@ struct GlyphAtlas {
 struct UiDrawList {
     std::vector<UiQuad> quads;
     const GlyphAtlas* atlas = nullptr;
+    // A colour over the whole window, above every quad: the fade of a screen change. Drawn
+    // only; it never takes a press.
+    Vec4 cover{0.0f};
 };
 
 } // namespace eng

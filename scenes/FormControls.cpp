@@ -31,6 +31,7 @@ struct HoldDef {
     Vec2 anchor = ui_kit::kBottomLeft;
     Vec2 position{0.0f};
     Vec2 size{140.0f, 100.0f};
+    std::string icon{};
     Action press{};
     Action release{};
     Key key{};
@@ -45,7 +46,9 @@ void holdControl(eng::World& world, eng::GameObject* set, const HoldDef& def) {
                                      .anchor = def.anchor,
                                      .position = def.position,
                                      .size = def.size,
-                                     .fontSize = 24.0f});
+                                     .fontSize = 24.0f,
+                                     .icon = def.icon,
+                                     .seeThrough = true});
     eng::World* w = &world;
     b->onPointerDown.push_back([press = def.press, w] { press(*w); });
     b->onPointerUp.push_back([release = def.release, w] { release(*w); });
@@ -77,12 +80,14 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
         const char* mode;
         const char* caption;
         const char* keyName;
+        const char* icon;
         Key key;
         eng::GamepadButton pad;
     };
-    const Mode modes[] = {{"bike", "Bike", "1", Key::Num1, eng::GamepadButton::LeftShoulder},
-                          {"car", "Car", "2", Key::Num2, eng::GamepadButton::RightShoulder},
-                          {"heli", "Heli", "3", Key::Num3, eng::GamepadButton::Y}};
+    const Mode modes[] = {
+        {"bike", "Bike", "1", "icon/bike", Key::Num1, eng::GamepadButton::LeftShoulder},
+        {"car", "Car", "2", "icon/car", Key::Num2, eng::GamepadButton::RightShoulder},
+        {"heli", "Heli", "3", "icon/heli", Key::Num3, eng::GamepadButton::Y}};
     for (int k = 0; k < 3; ++k) {
         const Mode& m = modes[k];
         eng::Button* b =
@@ -92,6 +97,9 @@ void transformationButtons(eng::World& world, eng::GameObject* set,
                             .anchor = ui_kit::kRight,
                             .position = {-16.0f, 40.0f - 72.0f * static_cast<float>(k)},
                             .size = {150.0f, 60.0f},
+                            .fontSize = 26.0f,
+                            .icon = m.icon,
+                            .seeThrough = true,
                             .action = transformationAction(transformation, m.mode)});
         auto* binding = b->gameObject().addComponent<ControlKey>();
         binding->key = m.key;
@@ -110,7 +118,7 @@ eng::Image* healthBar(eng::World& world, eng::GameObject* set) {
                                              .color = ui_kit::kPanelColor,
                                              .takesPointer = false})
                                   ->gameObject();
-    hud_captions::iconSlot(world, frame, "healthIcon");
+    hud_captions::iconSlot(world, frame, "healthIcon", "icon/health", {1.0f, 0.35f, 0.4f, 1.0f});
     hud_captions::caption(world, frame, "healthCaption", "Health", 70.0f);
     ui_kit::panel(world, frame,
                   {.name = "healthFrame",
@@ -119,13 +127,16 @@ eng::Image* healthBar(eng::World& world, eng::GameObject* set) {
                    .size = {206.0f, 22.0f},
                    .color = {0.1f, 0.1f, 0.1f, 0.8f},
                    .takesPointer = false});
-    return ui_kit::panel(world, frame,
-                         {.name = "healthProgress",
-                          .anchor = ui_kit::kLeft,
-                          .position = {129.0f, 0.0f},
-                          .size = {200.0f, 16.0f},
-                          .color = {0.2f, 0.85f, 0.3f, 1.0f},
-                          .takesPointer = false});
+    eng::Image* progress = ui_kit::panel(world, frame,
+                                         {.name = "healthProgress",
+                                          .anchor = ui_kit::kLeft,
+                                          .position = {129.0f, 0.0f},
+                                          .size = {200.0f, 16.0f},
+                                          .color = {0.2f, 0.85f, 0.3f, 1.0f},
+                                          .takesPointer = false});
+    // The bar sits inside its frame: rounded like it, casting no shadow of its own.
+    progress->shape = {.cornerRadius = 8.0f, .gloss = 0.25f};
+    return progress;
 }
 
 // Steering left and right at the bottom left; pedals left of the fire button's corner.

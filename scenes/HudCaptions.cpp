@@ -11,14 +11,15 @@ constexpr float kSlot = 36.0f;
 constexpr float kInset = 10.0f;
 } // namespace
 
-eng::GameObject* iconSlot(eng::World& world, eng::GameObject* panel, const std::string& name) {
-    return &ui_kit::panel(world, panel,
-                          {.name = name,
-                           .anchor = ui_kit::kLeft,
-                           .position = {kInset, 0.0f},
-                           .size = {kSlot, kSlot},
-                           .color = ui_kit::kClear,
-                           .takesPointer = false})
+eng::GameObject* iconSlot(eng::World& world, eng::GameObject* panel, const std::string& name,
+                          const std::string& icon, eng::Vec4 tint) {
+    return &ui_kit::icon(world, panel,
+                         {.name = name,
+                          .anchor = ui_kit::kLeft,
+                          .position = {kInset, 0.0f},
+                          .size = {kSlot, kSlot},
+                          .color = tint,
+                          .icon = icon})
                 ->gameObject();
 }
 

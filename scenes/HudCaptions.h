@@ -13,13 +13,14 @@ class Button;
 class Text;
 } // namespace eng
 
-// What makes the level's HUD explain itself: a caption beside every number, an empty slot left
-// of it where the number's icon goes, and on desktop the key of every on-screen control in its
+// What makes the level's HUD explain itself: a caption beside every number, the number's icon
+// left of it, and on desktop the key of every on-screen control in its
 // caption, the control lighting while that key is held.
 namespace hud_captions {
 
-// A square slot, `name`, at the left edge of a HUD panel, where the number's icon is drawn.
-eng::GameObject* iconSlot(eng::World& world, eng::GameObject* panel, const std::string& name);
+// The number's icon `icon` ("icon/cash"), `name`, in a square at the left edge of a HUD panel.
+eng::GameObject* iconSlot(eng::World& world, eng::GameObject* panel, const std::string& name,
+                          const std::string& icon, eng::Vec4 tint = {1.0f, 1.0f, 1.0f, 1.0f});
 // The caption of a HUD panel's number, right of its icon slot, `width` wide.
 eng::Text* caption(eng::World& world, eng::GameObject* panel, const std::string& name,
                    const std::string& text, float width);

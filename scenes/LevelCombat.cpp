@@ -139,8 +139,10 @@ RobotPlay* arm(eng::World& world, eng::GameObject& form, RobotPlay::FormKind kin
                             .anchor = ui_kit::kBottomRight,
                             .position = {-40.0f, 40.0f},
                             .size = {170.0f, 170.0f},
-                            .fontSize = 36.0f,
-                            .color = {0.85f, 0.2f, 0.15f, 0.9f},
+                            .fontSize = 32.0f,
+                            .color = {0.55f, 0.08f, 0.05f, 0.5f},
+                            .icon = "icon/fire",
+                            .seeThrough = true,
                             .action = ui_kit::call(weapon, &RobotPlay::FireAction)});
         hud_captions::lightWithKey(*assist->fireButton.get(), eng::Key::S);
     }

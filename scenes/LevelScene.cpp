@@ -106,7 +106,7 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
     GameSetup& s = *setup;
 
     // The in-play HUD, shown and hidden as one group; the play button shows it. Every number
-    // has its caption, and an empty slot left of it where its icon goes.
+    // has its icon and its caption.
     eng::GameObject* hudGroup = group(world, canvas, {.name = "GamePlayObjects1", .shown = false});
     s.GamePlayObjects = {hudGroup};
     eng::GameObject* cashPanel = &panel(world, hudGroup,
@@ -115,7 +115,7 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                                          .position = {16.0f, -16.0f},
                                          .size = {240.0f, 56.0f}})
                                       ->gameObject();
-    hud_captions::iconSlot(world, cashPanel, "cashIcon");
+    hud_captions::iconSlot(world, cashPanel, "cashIcon", "icon/cash", {1.0f, 0.84f, 0.3f, 1.0f});
     hud_captions::caption(world, cashPanel, "cashCaption", "Cash", 70.0f);
     s.cashText = label(world, cashPanel,
                        {.name = "cashText",
@@ -132,7 +132,7 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                                        .size = {290.0f, 56.0f}})
                                     ->gameObject();
     s.timeBar = timeBar;
-    hud_captions::iconSlot(world, timeBar, "clockIcon");
+    hud_captions::iconSlot(world, timeBar, "clockIcon", "icon/clock");
     hud_captions::caption(world, timeBar, "timeCaption", "Time", 70.0f);
     s.timeText = label(world, timeBar,
                        {.name = "timeText",
@@ -148,7 +148,8 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                                            .position = {-120.0f, -16.0f},
                                            .size = {250.0f, 56.0f}})
                                         ->gameObject();
-    hud_captions::iconSlot(world, targetPanel, "targetIcon");
+    hud_captions::iconSlot(world, targetPanel, "targetIcon", "icon/target",
+                           {1.0f, 0.45f, 0.35f, 1.0f});
     hud_captions::caption(world, targetPanel, "targetCaption", "Targets left", 140.0f);
     s.targetText = label(world, targetPanel,
                          {.name = "targetText",
@@ -165,6 +166,7 @@ void buildHud(eng::World& world, GameSetup* setup, eng::GameObject* canvas,
                                  .position = {-16.0f, -16.0f},
                                  .size = {88.0f, 56.0f},
                                  .fontSize = 24.0f,
+                                 .seeThrough = true,
                                  .action = call(setup, &GameSetup::Pause)});
     hud_captions::lightWithKey(*pause, eng::Key::Escape);
     s.pauseButton = &pause->gameObject();

@@ -69,12 +69,20 @@ eng::GameObject* menuButton(eng::World& world, eng::GameObject* canvas, const st
                 ->gameObject();
 }
 
+// The title logo: the emblem, and the name beside it in the title's gold.
 void buildTitle(eng::World& world, eng::GameObject* canvas) {
+    icon(world, canvas,
+         {.name = "gameLogo",
+          .anchor = kTopLeft,
+          .position = {52.0f, -36.0f},
+          .size = {100.0f, 100.0f},
+          .color = kTitleColor,
+          .icon = "icon/logo"});
     label(world, canvas,
           {.name = "gameTitle",
            .text = "KOLVARAN",
            .anchor = kTopLeft,
-           .position = {56.0f, -40.0f},
+           .position = {168.0f, -40.0f},
            .size = {700.0f, 100.0f},
            .fontSize = 88.0f,
            .align = eng::TextAlign::Left,

@@ -1,5 +1,7 @@
 #include "scenes/ScreenParts.h"
 
+#include "platform/ui/UiBuilders.h"
+
 #include "frontend/MenuFocus.h"
 #include "platform/render/Camera.h"
 #include "platform/sound/SoundPlayer.h"
@@ -112,26 +114,16 @@ MenuFocus* focus(eng::World& world, eng::GameObject* canvas, std::vector<eng::Ob
     auto* focus = canvas->addComponent<MenuFocus>();
     focus->targets = std::move(targets);
     focus->back = back;
-    // A frame a few pixels outside the focused button: four bars along its edges.
-    eng::GameObject* frame = world.createObject("focusFrame", canvas);
-    auto* area = frame->addComponent<eng::UiElement>();
-    area->stretch();
-    area->size = {16.0f, 16.0f};
-    area->receivesPointer = false;
-    struct Edge {
-        eng::Vec2 anchor, size;
-    };
-    for (const Edge& e : {Edge{ui_kit::kTop, {0.0f, 5.0f}}, Edge{ui_kit::kBottom, {0.0f, 5.0f}},
-                          Edge{ui_kit::kLeft, {5.0f, 0.0f}}, Edge{ui_kit::kRight, {5.0f, 0.0f}}}) {
-        eng::Image* bar = ui_kit::panel(
-            world, frame,
-            {.name = "focusEdge", .anchor = e.anchor, .color = kAccent, .takesPointer = false});
-        // Along the whole edge: stretched the long way, fixed across.
-        bar->anchorMin = {e.size.x > 0.0f ? e.anchor.x : 0.0f, e.size.y > 0.0f ? e.anchor.y : 0.0f};
-        bar->anchorMax = {e.size.x > 0.0f ? e.anchor.x : 1.0f, e.size.y > 0.0f ? e.anchor.y : 1.0f};
-        bar->size = e.size;
-        bar->position = {0.0f, 0.0f};
-    }
+    // A rounded ring a few pixels outside the focused button, following its corners.
+    eng::Image* ring =
+        eng::ui::createImage(world, canvas, "focusFrame", {kAccent.r, kAccent.g, kAccent.b, 0.0f});
+    ring->stretch();
+    ring->size = {16.0f, 16.0f};
+    ring->receivesPointer = false;
+    ring->shape.cornerRadius = ui_kit::kButtonRadius + 8.0f;
+    ring->shape.borderWidth = 4.0f;
+    ring->shape.borderColor = kAccent;
+    eng::GameObject* frame = &ring->gameObject();
     frame->setActive(false);
     focus->highlight = frame;
     return focus;

@@ -7,7 +7,81 @@
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiElement.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui_kit {
+namespace {
+
+const eng::Vec4 kGlassRim{1.0f, 1.0f, 1.0f, 0.75f};
+
+void panelLook(eng::Image& image) {
+    image.shape.cornerRadius = kPanelRadius;
+    image.shape.borderWidth = 1.5f;
+    image.shape.borderColor = {1.0f, 1.0f, 1.0f, 0.1f};
+    image.shape.shadowSize = 18.0f;
+    image.shape.shadowOffset = {0.0f, 6.0f};
+    image.shape.shadowColor = {0.0f, 0.0f, 0.0f, 0.5f};
+}
+
+void raisedLook(eng::Image& face, eng::Button& press, eng::Vec2 size) {
+    face.shape.cornerRadius = std::min(kButtonRadius, size.y * 0.5f);
+    face.shape.borderWidth = 2.0f;
+    face.shape.borderColor = {0.0f, 0.0f, 0.0f, 0.28f};
+    face.shape.gloss = 0.12f;
+    face.shape.shadowSize = 12.0f;
+    face.shape.shadowOffset = {0.0f, 5.0f};
+    face.shape.shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+    press.pressedTint = {0.78f, 0.78f, 0.78f, 1.0f};
+}
+
+// Dark glass: a pressed control lights up rather than darkens, which glass would hardly show.
+void glassLook(eng::Image& face, eng::Button& press, eng::Vec2 size, eng::Vec4 tint) {
+    face.color = tint == kButtonColor ? kControlColor : tint;
+    const bool round = std::abs(size.x - size.y) < 1.0f;
+    face.shape.cornerRadius = round ? size.x * 0.5f : std::min(kButtonRadius, size.y * 0.5f);
+    face.shape.borderWidth = 2.0f;
+    face.shape.borderColor = kGlassRim;
+    press.pressedTint = {1.8f, 1.8f, 1.8f, 1.7f};
+}
+
+// The icon beside (or above, or instead of) a button's caption.
+void buttonIcon(eng::World& world, eng::GameObject& face, const ButtonDef& def) {
+    eng::Text* caption = nullptr;
+    if (auto* c = face.findChild("Text")) {
+        caption = c->getComponent<eng::Text>();
+    }
+    const bool stacked = def.size.y >= def.size.x * 0.8f;
+    IconDef look{.name = "Icon", .icon = def.icon};
+    if (def.text.empty()) {
+        const float side = std::min(def.size.x, def.size.y) * 0.6f;
+        look.size = {side, side};
+    } else if (stacked) {
+        const float side = def.size.y * 0.4f;
+        look.position = {0.0f, def.size.y * 0.12f};
+        look.size = {side, side};
+        if (caption) {
+            caption->anchorMin = {0.0f, 0.0f};
+            caption->anchorMax = {1.0f, 0.0f};
+            caption->pivot = {0.5f, 0.0f};
+            caption->size = {0.0f, def.size.y * 0.34f};
+            caption->position = {0.0f, def.size.y * 0.06f};
+        }
+    } else {
+        const float side = def.size.y * 0.56f;
+        const float pad = def.size.y * 0.22f;
+        look.anchor = kLeft;
+        look.position = {pad, 0.0f};
+        look.size = {side, side};
+        if (caption) {
+            caption->position = {(side + pad) * 0.5f, 0.0f};
+            caption->size = {-(side + pad), 0.0f};
+        }
+    }
+    icon(world, &face, look);
+}
+
+} // namespace
 
 Action inWorld(std::function<void(eng::World&)> step) {
     return Action([step = std::move(step)](eng::World& world) {
@@ -26,6 +100,7 @@ eng::Text* label(eng::World& world, eng::GameObject* parent, const LabelDef& def
     label->pivot = def.anchor; // positions count from the edge the element is anchored to
     label->align = def.align;
     label->color = def.color;
+    label->shadowColor = kTextShadow;
     label->receivesPointer = false;
     label->gameObject().setActive(def.shown);
     return label;
@@ -39,8 +114,18 @@ eng::Button* button(eng::World& world, eng::GameObject* parent, const ButtonDef&
     face->pivot = def.anchor;
     face->color = def.color;
     face->picture = def.picture;
+    if (def.seeThrough) {
+        glassLook(*face, *press, def.size, def.color);
+    } else {
+        raisedLook(*face, *press, def.size);
+    }
     if (auto* caption = object.findChild("Text")) {
-        caption->getComponent<eng::Text>()->fontSize = def.fontSize;
+        auto* text = caption->getComponent<eng::Text>();
+        text->fontSize = def.fontSize;
+        text->shadowColor = kTextShadow;
+    }
+    if (!def.icon.empty()) {
+        buttonIcon(world, object, def);
     }
     // Shared by the copies the button makes of its actions, so the warning comes once.
     auto warned = std::make_shared<bool>(false);
@@ -65,6 +150,19 @@ eng::Image* panel(eng::World& world, eng::GameObject* parent, const PanelDef& de
     }
     image->picture = def.picture;
     image->receivesPointer = def.takesPointer;
+    if (!def.fill && def.color.a > 0.0f) {
+        panelLook(*image);
+    }
+    image->gameObject().setActive(def.shown);
+    return image;
+}
+
+eng::Image* icon(eng::World& world, eng::GameObject* parent, const IconDef& def) {
+    eng::Image* image = eng::ui::createImage(world, parent, def.name, def.color);
+    image->place(def.anchor, def.position, def.size);
+    image->pivot = def.anchor;
+    image->picture = def.icon;
+    image->receivesPointer = false;
     image->gameObject().setActive(def.shown);
     return image;
 }
@@ -133,6 +231,9 @@ eng::Joystick* joystick(eng::World& world, eng::GameObject* parent, const Joysti
     stick->place(def.anchor, def.position, def.size);
     stick->pivot = def.anchor; // positions count from the edge the element is anchored to
     stick->joystickName = def.name;
+    // Dark glass under a light knob, like the other controls over the view.
+    stick->baseColor = {kControlColor.r, kControlColor.g, kControlColor.b, 0.3f};
+    stick->knobColor = {1.0f, 1.0f, 1.0f, 0.55f};
     stick->keys = def.keys;
     stick->gameObject().setActive(def.shown);
     return stick;

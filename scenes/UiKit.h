@@ -28,20 +28,30 @@
 //
 // Designated initialisers follow the order of declaration, and every definition declares its
 // fields in one order: name, text, anchor, position, size, fontSize, align, color, picture,
-// fill, takesPointer, shown, action. Anchors are fractions of the parent (0,0 bottom left; the
-// k* constants below); a position counts in pixels of the 1280 x 720 canvas from the anchor to
-// the same point of the element, so {16, -16} at kTopLeft is 16 pixels in from that corner.
+// icon, seeThrough, fill, takesPointer, shown, action. Anchors are fractions of the parent (0,0
+// bottom left; the k* constants below); a position counts in pixels of the 1280 x 720 canvas from
+// the anchor to the same point of the element, so {16, -16} at kTopLeft is 16 pixels in from that
+// corner.
 //
 // A control never holds a pointer or a reference to what it drives: `call` binds it to an
 // operation of a component through a weak handle. Once that component is removed a press does
 // nothing and logs one warning.
 namespace ui_kit {
 
+// The look. Panels are rounded, dark and lifted by a soft shadow; buttons are rounded, raised
+// (a light top half, a darker rim, a shadow that draws in while held) and ringed while they
+// have the focus; controls over the view (`seeThrough`) are dark glass with a light rim, so
+// they read over a bright sky and a dark street and leave the view visible. Every text carries
+// a dark shadow for the same reason.
 inline const eng::Vec4 kPanelColor{0.08f, 0.10f, 0.16f, 0.92f};
-inline const eng::Vec4 kButtonColor{0.95f, 0.62f, 0.12f, 1.0f};
+inline const eng::Vec4 kButtonColor{0.96f, 0.6f, 0.14f, 1.0f};
+inline const eng::Vec4 kControlColor{0.04f, 0.06f, 0.1f, 0.4f};
 inline const eng::Vec4 kDimColor{0.0f, 0.0f, 0.0f, 0.55f};
 inline const eng::Vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+inline const eng::Vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.6f};
 inline const eng::Vec4 kClear{0.0f};
+inline constexpr float kPanelRadius = 16.0f;
+inline constexpr float kButtonRadius = 14.0f;
 
 inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
 inline constexpr eng::Vec2 kTop{0.5f, 1.0f};
@@ -110,12 +120,30 @@ struct ButtonDef {
     float fontSize = 28.0f;
     eng::Vec4 color = kButtonColor;
     std::string picture{}; // a resource name drawn instead of the plain colour
+    // An icon ("icon/fire") left of the caption, above it on a squarish button, or alone in
+    // the middle without one; the child `Icon`.
+    std::string icon{};
+    // A control over the view: dark glass with a light rim (its colour then tints the glass;
+    // the default `kButtonColor` stands for plain glass).
+    bool seeThrough = false;
     bool shown = true;
     Action action{};
 };
 
-// A coloured rectangle (or a picture); with `fill` it covers the whole parent and ignores
-// anchor, position and size. `takesPointer` keeps touches from what lies behind it.
+// An icon ("icon/cash") placed like a label, tinted by `color`; it takes no pointer.
+struct IconDef {
+    std::string name{};
+    eng::Vec2 anchor = kCentre;
+    eng::Vec2 position{0.0f};
+    eng::Vec2 size{40.0f, 40.0f};
+    eng::Vec4 color = kTextColor;
+    std::string icon{};
+    bool shown = true;
+};
+
+// A coloured rectangle (or a picture), rounded and shadowed as a panel; with `fill` it covers
+// the whole parent as a plain rectangle and ignores anchor, position and size. `takesPointer`
+// keeps touches from what lies behind it.
 struct PanelDef {
     std::string name{};
     eng::Vec2 anchor = kCentre;
@@ -199,6 +227,7 @@ eng::GameObject* canvas(eng::World& world, const std::string& name, int sortOrde
 
 eng::Text* label(eng::World& world, eng::GameObject* parent, const LabelDef& def);
 eng::Button* button(eng::World& world, eng::GameObject* parent, const ButtonDef& def);
+eng::Image* icon(eng::World& world, eng::GameObject* parent, const IconDef& def);
 eng::Image* panel(eng::World& world, eng::GameObject* parent, const PanelDef& def);
 eng::GameObject* group(eng::World& world, eng::GameObject* parent, const GroupDef& def);
 Dialog dialog(eng::World& world, eng::GameObject* parent, const DialogDef& def);

@@ -112,31 +112,66 @@ inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aBorderColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+out vec2 vLocal;
+// Alike at every corner of a quad, so passed on without interpolation.
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vBorderColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vBorderColor = aBorderColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
                        0.0, 1.0);
 }
 )";
 
+// vLocal: the pixel's offset from the shape's centre; vShape: half its size and its corner
+// radius, then the border's width (positive) or the edge's softness (negative), 0 for neither.
+// A plain rectangle (no radius, no border, no softness) skips the distance entirely.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vBorderColor;
 uniform sampler2D uTexture;
 uniform int uMode; // 0 colour, 1 glyph coverage, 2 picture
 out vec4 fragColor;
 void main() {
+    vec4 color = vColor;
     if (uMode == 1) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+        color.a *= texture(uTexture, vUv).r;
     } else if (uMode == 2) {
-        fragColor = vColor * texture(uTexture, vUv);
-    } else {
-        fragColor = vColor;
+        color *= texture(uTexture, vUv);
     }
+    if (vShape.z > 0.0 || vShape.w != 0.0) {
+        vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        if (vShape.w < 0.0) {
+            float cover = clamp(0.5 + d / vShape.w, 0.0, 1.0);
+            color.a *= cover * cover;
+        } else {
+            if (vShape.w > 0.0) {
+                // Blended as premultiplied colours, so a clear face takes none of its colour
+                // into the outline's inner edge.
+                float band = clamp(d + vShape.w + 0.5, 0.0, 1.0);
+                vec4 inner = vec4(color.rgb * color.a, color.a);
+                vec4 outer = vec4(vBorderColor.rgb * vBorderColor.a, vBorderColor.a);
+                vec4 mixed = mix(inner, outer, band);
+                color = vec4(mixed.rgb / max(mixed.a, 1e-4), mixed.a);
+            }
+            color.a *= clamp(0.5 - d, 0.0, 1.0);
+        }
+    }
+    fragColor = color;
 }
 )";
 

@@ -4,6 +4,7 @@
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_set>
@@ -37,6 +38,15 @@ UiPass::UiPass(bool gles) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, borderColor)));
     glBindVertexArray(0);
     glGenSamplers(1, &clampSampler_);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -52,7 +62,7 @@ UiPass::~UiPass() {
 }
 
 int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
-    if (!ready_ || list.quads.empty()) {
+    if (!ready_ || (list.quads.empty() && list.cover.a <= 0.0f)) {
         return 0;
     }
     vertices_.clear();
@@ -96,10 +106,21 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         if (b.clipMax.x <= b.clipMin.x || b.clipMax.y <= b.clipMin.y) {
             continue; // clipped away entirely
         }
-        const Vertex tl{q.min, uv[0], q.color};
-        const Vertex tr{{q.max.x, q.min.y}, uv[1], q.color};
-        const Vertex br{q.max, uv[2], q.color};
-        const Vertex bl{{q.min.x, q.max.y}, uv[3], q.color};
+        const bool ownShape = q.shapeMin != q.shapeMax;
+        const Vec2 shapeMin = ownShape ? q.shapeMin : q.min;
+        const Vec2 shapeMax = ownShape ? q.shapeMax : q.max;
+        const Vec2 centre = (shapeMin + shapeMax) * 0.5f;
+        const Vec2 half = glm::max((shapeMax - shapeMin) * 0.5f, Vec2(0.0f));
+        const float radius = std::clamp(q.radius, 0.0f, std::min(half.x, half.y));
+        const float edge = q.softness > 0.0f ? -q.softness : std::max(q.border, 0.0f);
+        const Vec4 shape{half, radius, edge};
+        const Vec4 border = q.borderColor;
+        const Vec2 topRight{q.max.x, q.min.y};
+        const Vec2 bottomLeft{q.min.x, q.max.y};
+        const Vertex tl{q.min, uv[0], q.color, q.min - centre, shape, border};
+        const Vertex tr{topRight, uv[1], q.color, topRight - centre, shape, border};
+        const Vertex br{q.max, uv[2], q.color, q.max - centre, shape, border};
+        const Vertex bl{bottomLeft, uv[3], q.color, bottomLeft - centre, shape, border};
         const auto first = static_cast<GLint>(vertices_.size());
         vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
         if (!batches.empty()) {
@@ -113,6 +134,21 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         b.first = first;
         b.count = 6;
         batches.push_back(b);
+    }
+    if (list.cover.a > 0.0f) {
+        const Vec4 none{0.0f};
+        const auto first = static_cast<GLint>(vertices_.size());
+        vertices_.insert(vertices_.end(), {{{0.0f, 0.0f}, {}, list.cover, {}, none, none},
+                                           {{window.x, 0.0f}, {}, list.cover, {}, none, none},
+                                           {window, {}, list.cover, {}, none, none},
+                                           {{0.0f, 0.0f}, {}, list.cover, {}, none, none},
+                                           {window, {}, list.cover, {}, none, none},
+                                           {{0.0f, window.y}, {}, list.cover, {}, none, none}});
+        Batch cover;
+        cover.clipMax = window;
+        cover.first = first;
+        cover.count = 6;
+        batches.push_back(cover);
     }
     if (batches.empty()) {
         return 0;

@@ -27,6 +27,9 @@ private:
         Vec2 position;
         Vec2 uv;
         Vec4 color;
+        Vec2 local; // offset from the shape's centre, in pixels
+        Vec4 shape; // half size, corner radius, border (> 0) or softness (< 0)
+        Vec4 borderColor;
     };
     GlProgram program_;
     GLuint vao_ = 0, buffer_ = 0;

@@ -26,6 +26,8 @@ public:
     // Tints the button's image while a pointer holds it, and while it is not interactable.
     Vec4 pressedTint{0.8f, 0.8f, 0.8f, 1.0f};
     Vec4 disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+    // The outline drawn round the button while it has the keyboard's or the pad's focus.
+    Vec4 focusColor{1.0f, 0.96f, 0.78f, 1.0f};
 
     Button& then(std::function<void()> action) {
         onClick.push_back(std::move(action));
@@ -40,11 +42,16 @@ public:
     // Set by the user interface while a pointer that went down on the button is held.
     bool held() const { return held_; }
     void setHeld(bool held);
+    // Whether the button is the one the keyboard or the pad would press; set by whoever moves
+    // the focus. Drawing only: presses by pointer or script go to any button as before.
+    bool focused() const { return focused_; }
+    void setFocused(bool focused) { focused_ = focused; }
 
     void inspect(Inspector& out) const override { out.field("interactable", interactable); }
 
 private:
     bool held_ = false;
+    bool focused_ = false;
 };
 
 } // namespace eng

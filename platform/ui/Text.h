@@ -23,6 +23,10 @@ public:
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     bool wrap = true;
+    // A copy of the text drawn under it, offset down and right (reference pixels), so light text
+    // stays readable over a light part of the view; none while its alpha is 0.
+    Vec4 shadowColor{0.0f};
+    Vec2 shadowOffset{2.0f, 2.0f};
 
     void inspect(Inspector& out) const override { out.field("text", std::string_view(text)); }
 };

@@ -73,6 +73,7 @@ void UiSystem::render(World&) {
 }
 
 void UiSystem::sceneUnloading(World&) {
+    fade_.restart();
     // The objects go away with the scene; their hold actions no longer apply.
     captures_.clear();
     drives_.clear();

@@ -6,6 +6,7 @@
 #include "platform/UiAutomation.h"
 #include "platform/UiDrawSource.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/UiLayout.h"
 
 #include <functional>
@@ -112,6 +113,7 @@ private:
     UiLayout layout_;
     UiLayout drawLayout_;
     UiDrawList drawList_;
+    ScreenFade fade_;
     ScenePicker picker_;
     std::map<int, Capture> captures_; // by pointer id
     std::vector<Drive> drives_;

@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Icons.h"
 
 #include "tests/platform/WorldFixture.h"
 #include "tests/platform/XvfbRerun.h"
@@ -190,6 +191,99 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     const Rgb ink = pixel(image, 260, 30), noInk = pixel(image, 260, 80);
     EXPECT_GT(ink.g, 240) << "covered glyph texels draw in the quad's colour";
     EXPECT_LT(noInk.g, 60) << "empty ones let the picture through";
+    renderer->releaseGpu();
+}
+
+TEST(Renderer, DrawsTheUserInterfacesShapesIconsAndScreenFade) {
+    RUN_UNDER_XVFB();
+    eng::Log::setEcho(false);
+    eng::WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.vsync = false;
+    std::string error;
+    auto window = eng::Window::open(options, error);
+    ASSERT_TRUE(window) << error;
+
+    eng::World world;
+    world.services().screenSize = window->drawableSize();
+    auto* ui = world.addSystem<FakeUi>();
+    auto* renderer = world.addSystem<eng::Renderer>(eng::RendererSettings{});
+    ASSERT_TRUE(renderer->ready());
+    {
+        eng::World::BuildScope scope(world);
+        world.createObject("MainCamera")->addComponent<eng::Camera>()->clearColor = {0.8f, 0.1f,
+                                                                                     0.1f, 1.0f};
+    }
+    const eng::Vec4 green{0.0f, 1.0f, 0.0f, 1.0f}, white{1.0f};
+    eng::UiQuad rounded = quad({10, 10}, {110, 110}, green);
+    rounded.radius = 30.0f;
+    // An outline alone: a clear face with a white border.
+    eng::UiQuad ring = quad({130, 10}, {230, 110}, eng::Vec4(0.0f));
+    ring.border = 6.0f;
+    ring.borderColor = white;
+    // A blue face in a green border: each colour on its own side of the band's edge.
+    eng::UiQuad framed = quad({130, 130}, {230, 230}, {0.0f, 0.0f, 1.0f, 1.0f});
+    framed.radius = 10.0f;
+    framed.border = 8.0f;
+    framed.borderColor = green;
+    // A black shadow of the square 250..300, fading out over 20 pixels round it.
+    eng::UiQuad shadow = quad({240, 10}, {310, 80}, {0.0f, 0.0f, 0.0f, 1.0f});
+    shadow.shapeMin = {250, 20};
+    shadow.shapeMax = {300, 70};
+    shadow.softness = 20.0f;
+    // An icon, held in memory as the user interface leaves it for the renderer.
+    world.services().pictures.put(
+        "icon/pause", std::make_shared<const eng::RgbaImage>(*eng::icons::draw("icon/pause")));
+    eng::UiQuad icon = quad({10, 130}, {110, 230}, white, eng::UiQuad::Source::Picture);
+    icon.resource = "icon/pause";
+    ui->list.quads = {rounded, ring, framed, shadow, icon};
+
+    eng::Log::clearLines();
+    world.runFrame(1.0 / 60.0);
+    world.runFrame(1.0 / 60.0);
+    eng::RgbaImage image = renderer->readPixels();
+    const struct {
+        const char* what;
+        int x, y;
+        bool sky; // the red of the view, or something drawn over it
+    } cases[] = {
+        {"a rounded corner lets the view through", 13, 13, true},
+        {"inside the rounded square", 60, 60, false},
+        {"the middle of a straight side", 11, 60, false},
+        {"the outline's band", 133, 60, false},
+        {"inside the outline", 180, 60, true},
+        {"under the middle of the shadow", 275, 45, false},
+        {"one of the pause icon's bars", 42, 180, false},
+        {"the gap between its bars", 60, 180, true},
+        {"the icon's clear margin", 14, 134, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rgb p = pixel(image, c.x, c.y);
+        EXPECT_EQ(p.r > 180 && p.g < 60, c.sky) << p.r << " " << p.g << " " << p.b;
+    }
+    const Rgb band = pixel(image, 133, 180), face = pixel(image, 180, 180);
+    EXPECT_GT(band.g, 200);
+    EXPECT_LT(band.b, 60);
+    EXPECT_GT(face.b, 200);
+    EXPECT_LT(face.g, 60);
+    const Rgb faint = pixel(image, 246, 45), dark = pixel(image, 252, 45);
+    EXPECT_GT(faint.r, dark.r + 40) << "the shadow fades out away from its square";
+    EXPECT_LT(faint.r, 200) << "but still shows a little past it";
+    for (const std::string& line : eng::Log::lines()) {
+        EXPECT_EQ(line.find("not found"), std::string::npos) << "icons need no picture file";
+    }
+
+    // The screen fade covers everything, drawn last.
+    ui->list.cover = {0.0f, 0.0f, 0.0f, 1.0f};
+    world.runFrame(1.0 / 60.0);
+    image = renderer->readPixels();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rgb p = pixel(image, c.x, c.y);
+        EXPECT_LT(p.r + p.g + p.b, 10);
+    }
     renderer->releaseGpu();
 }
 
