@@ -20,6 +20,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace eng {
@@ -28,18 +31,61 @@ namespace {
 // The sun of a scene without a Light: high, from the front left.
 const Vec3 kDefaultSun = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));
 constexpr int kSweepEveryFrames = 600;
+constexpr float kMinRenderScale = 0.5f;
+constexpr int kSmallestTarget = 16; // a texture camera's picture, pixels a side
+// The smaller picture the window's cameras draw into below a render scale of 1.
+const std::string kSceneViewTarget = "renderer scene view";
+
+// The scene shader's variants, one bit each, as its #define lines name them.
+enum SceneVariant : unsigned { kShadows = 1, kTextured = 2, kPerPixel = 4, kFog = 8 };
+constexpr unsigned kSceneVariants = 16;
+
+std::string variantDefines(unsigned variant) {
+    std::string out;
+    out += (variant & kShadows) ? "#define SHADOWS\n" : "";
+    out += (variant & kTextured) ? "#define TEXTURED\n" : "";
+    out += (variant & kPerPixel) ? "#define PER_PIXEL\n" : "";
+    out += (variant & kFog) ? "#define FOG\n" : "";
+    return out;
+}
 
 struct SceneUniforms {
-    GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, textured, toSun,
-        sunColor, ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+    GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, toSun, sunColor,
+        ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+};
+
+struct SceneProgram {
+    GlProgram program;
+    SceneUniforms u{};
+    bool build(unsigned variant, bool gles) {
+        const std::string defines = variantDefines(variant);
+        if (!program.build("scene (" + std::to_string(variant) + ")",
+                           defines + shaders::kSceneVertex, defines + shaders::kSceneFragment,
+                           gles)) {
+            return false;
+        }
+        const GLuint p = program.id();
+        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+        u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uShadowMatrix"),
+             at("uColor"),     at("uTexture"),        at("uToSun"),        at("uSunColor"),
+             at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),     at("uFog"),
+             at("uShadowMap"), at("uShadowStrength")};
+        return true;
+    }
+};
+
+// When a texture camera last drew, and at what size.
+struct TargetDrawn {
+    long frame = 0;
+    int width = 0, height = 0;
 };
 
 } // namespace
 
 struct Renderer::Gpu {
     RendererSettings settings;
-    GlProgram scene;
-    SceneUniforms u{};
+    GraphicsQuality quality;
+    SceneProgram scene[kSceneVariants];
     MeshCache meshes;
     TextureCache textures;
     std::unique_ptr<ShadowPass> shadows;
@@ -55,20 +101,17 @@ struct Renderer::Gpu {
     bool sweepAfterLoad = false;
     Vec2 lastWindow{1.0f};
     PassProbe* probe = nullptr;
+    std::unordered_map<std::string, TargetDrawn> targetsDrawn;
 
     explicit Gpu(const RendererSettings& s)
         : settings(s), textures(s.assetsDir), particles(s.gles), ui(s.gles) {
-        ready = scene.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, s.gles) &&
-                particles.ready() && ui.ready();
-        const GLuint p = scene.id();
-        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-        u = {at("uModel"),    at("uViewProjection"), at("uNormalMatrix"),   at("uShadowMatrix"),
-             at("uColor"),    at("uTexture"),        at("uTextured"),       at("uToSun"),
-             at("uSunColor"), at("uAmbient"),        at("uCameraPosition"), at("uFogColor"),
-             at("uFog"),      at("uShadowMap"),      at("uShadowStrength")};
-        if (s.shadowMapSize > 0) {
-            shadows = std::make_unique<ShadowPass>(s.gles, s.shadowMapSize);
+        // Every variant is built at the start, so a preset changed in play never waits for a
+        // compile and a variant that fails shows at once.
+        ready = particles.ready() && ui.ready();
+        for (unsigned v = 0; v < kSceneVariants; ++v) {
+            ready = scene[v].build(v, s.gles) && ready;
         }
+        apply(s.quality);
         glGenTextures(1, &emptyShadow);
         glBindTexture(GL_TEXTURE_2D, emptyShadow);
         const GLuint far = 0xFFFFFFFFu;
@@ -84,6 +127,23 @@ struct Renderer::Gpu {
     }
     ~Gpu() { glDeleteTextures(1, &emptyShadow); }
 
+    void apply(GraphicsQuality q) {
+        q.renderScale = std::clamp(q.renderScale, kMinRenderScale, 1.0f);
+        q.particleDensity = std::clamp(q.particleDensity, 0.0f, 1.0f);
+        q.miniMapScale = std::clamp(q.miniMapScale, 0.0f, 1.0f);
+        q.miniMapEvery = std::max(q.miniMapEvery, 1);
+        q.shadowMapSize = std::max(q.shadowMapSize, 0);
+        if (q.shadowMapSize == 0) {
+            shadows.reset();
+        } else if (!shadows || shadows->size() != q.shadowMapSize) {
+            shadows = std::make_unique<ShadowPass>(settings.gles, q.shadowMapSize);
+        }
+        if (shadows) {
+            shadows->setSoft(q.softShadows);
+        }
+        quality = q;
+    }
+
     void collect(const World& world);
     void passBegins(std::string_view pass) {
         if (probe) {
@@ -97,7 +157,49 @@ struct Renderer::Gpu {
     }
     void drawCamera(const World& world, const Camera& camera, Vec2 window, bool firstOnWindow,
                     const Mat4& shadowMatrix, bool withShadows);
+    bool textureCameraDue(const Camera& camera);
+    void setFrameUniforms(const SceneProgram& program, const Mat4& viewProjection,
+                          const Mat4& shadowMatrix, const Vec3& eye, const Light* light,
+                          const FogParameters& fog, bool withShadows) const;
 };
+
+// A texture camera at its preset size: drawn on every n-th frame of the preset, keeping its
+// picture between, and at once when its picture is new or changed size.
+bool Renderer::Gpu::textureCameraDue(const Camera& camera) {
+    const int width = std::max(
+        kSmallestTarget, static_cast<int>(std::lround(camera.targetWidth * quality.miniMapScale)));
+    const int height = std::max(
+        kSmallestTarget, static_cast<int>(std::lround(camera.targetHeight * quality.miniMapScale)));
+    TargetDrawn& drawn = targetsDrawn[camera.targetTexture];
+    if (drawn.width == width && drawn.height == height &&
+        textures.targetTexture(camera.targetTexture) != 0 &&
+        frames - drawn.frame < quality.miniMapEvery) {
+        return false;
+    }
+    drawn = {frames, width, height};
+    return true;
+}
+
+void Renderer::Gpu::setFrameUniforms(const SceneProgram& program, const Mat4& viewProjection,
+                                     const Mat4& shadowMatrix, const Vec3& eye, const Light* light,
+                                     const FogParameters& fog, bool withShadows) const {
+    const SceneUniforms& u = program.u;
+    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
+    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
+    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
+    program.program.use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(fog.color));
+    glUniform3fv(u.fog, 1, glm::value_ptr(fog.packed));
+    glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+}
 
 void Renderer::Gpu::collect(const World& world) {
     items.clear();
@@ -132,8 +234,14 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
                                bool firstOnWindow, const Mat4& shadowMatrix, bool withShadows) {
     Vec2 size = window;
     if (!camera.targetTexture.empty()) {
-        const RenderTarget& t =
-            textures.target(camera.targetTexture, camera.targetWidth, camera.targetHeight);
+        const TargetDrawn& drawn = targetsDrawn.at(camera.targetTexture);
+        const RenderTarget& t = textures.target(camera.targetTexture, drawn.width, drawn.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        size = {static_cast<float>(t.width), static_cast<float>(t.height)};
+    } else if (quality.renderScale < 1.0f) {
+        const RenderTarget& t = textures.target(
+            kSceneViewTarget, static_cast<int>(std::lround(window.x * quality.renderScale)),
+            static_cast<int>(std::lround(window.y * quality.renderScale)));
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         size = {static_cast<float>(t.width), static_cast<float>(t.height)};
     } else {
@@ -164,28 +272,21 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const Light* light = Light::main(world);
-    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
-    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
-    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
     const Fog* fog = Fog::main(world);
     FogParameters fogParameters;
     if (fog) {
         fogParameters.color = fog->color;
         fogParameters.packed = {fog->start, 1.0f / std::max(fog->end - fog->start, 1e-3f), 1.0f};
     }
-
-    scene.use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(fogParameters.color));
-    glUniform3fv(u.fog, 1, glm::value_ptr(fogParameters.packed));
-    glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.shadowMap, 1);
+    // The variant of this camera; each draw adds its texture or not.
+    const unsigned variant =
+        (withShadows && light && light->shadowStrength > 0.0f ? kShadows : 0u) |
+        (quality.perPixelLighting ? kPerPixel : 0u) | (fog && quality.fog ? kFog : 0u);
+    for (unsigned textured : {0u, unsigned(kTextured)}) {
+        setFrameUniforms(scene[variant | textured], viewProjection, shadowMatrix, eye, light,
+                         fogParameters, withShadows);
+    }
+    const SceneProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, withShadows ? shadows->texture() : emptyShadow);
     glActiveTexture(GL_TEXTURE0);
@@ -204,12 +305,19 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
             if ((item.color.a < 0.999f) != seeThrough) {
                 continue;
             }
+            const SceneProgram& program = scene[variant | (item.texture ? kTextured : 0u)];
+            if (&program != current) {
+                program.program.use();
+                current = &program;
+            }
+            const SceneUniforms& u = program.u;
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             glUniform4fv(u.color, 1, glm::value_ptr(item.color));
-            glUniform1f(u.textured, item.texture ? 1.0f : 0.0f);
-            glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : textures.white());
+            if (item.texture) {
+                glBindTexture(GL_TEXTURE_2D, item.texture);
+            }
             // A mirrored object turns its triangles over.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
             glBindVertexArray(item.mesh->vao);
@@ -223,7 +331,10 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 
-    const int drawn = particles.draw(world, camera, viewProjection, fogParameters);
+    FogParameters particleFog = fogParameters;
+    particleFog.packed.z = quality.fog ? particleFog.packed.z : 0.0f;
+    const int drawn =
+        particles.draw(world, camera, viewProjection, particleFog, quality.particleDensity);
     stats.particles += drawn;
     stats.drawCalls += drawn > 0 ? 2 : 0;
     ++stats.cameras;
@@ -237,6 +348,17 @@ bool Renderer::ready() const {
     return gpu_ && gpu_->ready;
 }
 
+void Renderer::setQuality(const GraphicsQuality& quality) {
+    if (gpu_) {
+        gpu_->apply(quality);
+    }
+}
+
+const GraphicsQuality& Renderer::quality() const {
+    static const GraphicsQuality none;
+    return gpu_ ? gpu_->quality : none;
+}
+
 const RenderStats& Renderer::stats() const {
     static const RenderStats none;
     return gpu_ ? gpu_->stats : none;
@@ -248,6 +370,12 @@ void Renderer::setPassProbe(PassProbe* probe) {
     }
 }
 
+void Renderer::finish() const {
+    if (gpu_) {
+        glFinish();
+    }
+}
+
 void Renderer::releaseGpu() {
     gpu_.reset();
 }
@@ -256,6 +384,8 @@ void Renderer::sceneUnloading(World&) {
     // The scene's objects still hold their meshes now; they are gone by the next frame.
     if (gpu_) {
         gpu_->sweepAfterLoad = true;
+        // The next scene's texture cameras draw on their first frame, not the old picture.
+        gpu_->targetsDrawn.clear();
     }
 }
 
@@ -295,10 +425,12 @@ void Renderer::render(World& world) {
     Mat4 shadowMatrix(1.0f);
     const bool withShadows = g.shadows && g.shadows->ready() && light && light->shadows && focus;
     if (withShadows) {
-        const float radius = light->shadowDistance * 0.5f;
-        const Vec3 centre = focus->transform().position() + focus->transform().forward() * radius;
+        const float radius = light->shadowDistance * g.quality.shadowReach;
+        const Vec3 eye = focus->transform().position();
+        const Vec3 centre = eye + focus->transform().forward() * radius;
         g.passBegins("shadow map");
-        shadowMatrix = g.shadows->draw(g.items, light->direction(), centre, radius);
+        shadowMatrix = g.shadows->draw(g.items, light->direction(), centre, radius, eye,
+                                       g.quality.casterDistance);
         g.passEnds();
         g.stats.drawCalls += g.shadows->drawCalls();
     }
@@ -306,6 +438,9 @@ void Renderer::render(World& world) {
     bool windowCleared = false;
     for (const Camera* c : g.cameras) {
         const bool onWindow = c->targetTexture.empty();
+        if (!onWindow && !g.textureCameraDue(*c)) {
+            continue;
+        }
         // The shadow map covers the main view only; a texture camera (a map seen from high
         // up) would show its edge, and sampling it there costs a second wait for the map.
         g.passBegins(c->gameObject().name());
@@ -313,6 +448,22 @@ void Renderer::render(World& world) {
                      withShadows && onWindow);
         g.passEnds();
         windowCleared = windowCleared || onWindow;
+    }
+    const bool scaled = windowCleared && g.quality.renderScale < 1.0f;
+    if (scaled) {
+        // The smaller picture stretched over the window, smoothly.
+        const RenderTarget& view = g.textures.target(
+            kSceneViewTarget, static_cast<int>(std::lround(window.x * g.quality.renderScale)),
+            static_cast<int>(std::lround(window.y * g.quality.renderScale)));
+        g.passBegins("scale up");
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, view.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, static_cast<GLint>(window.x),
+                          static_cast<GLint>(window.y), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        g.passEnds();
+        g.stats.sceneSize = {static_cast<float>(view.width), static_cast<float>(view.height)};
+    } else if (windowCleared) {
+        g.stats.sceneSize = window;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
