@@ -29,6 +29,11 @@ void FrameTimeOverlay::frameTime(double milliseconds) {
     }
 }
 
+void FrameTimeOverlay::setGraphics(std::string preset, float renderScale) {
+    preset_ = std::move(preset);
+    renderScale_ = renderScale;
+}
+
 std::string FrameTimeOverlay::text() const {
     char line[128];
     std::snprintf(line, sizeof line, "%.1f ms  %.0f fps\npreset %s  scale %.2f", meanMs_,

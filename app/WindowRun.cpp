@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeOverlay.h"
 #include "app/FrameTimeReport.h"
+#include "app/GraphicsPresets.h"
 #include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
@@ -132,9 +133,11 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
     AutoplayBot* bot = addAutoplayBot(world, options, /*windowed=*/true);
     auto* renderer = world.addSystem<eng::Renderer>(
-        eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
-    // Until the game has graphics presets it draws with one configuration at full resolution.
-    FrameTimes frameTimes{{}, world.addSystem<FrameTimeOverlay>("current", 1.0f), report.get()};
+        eng::RendererSettings{world.services().assetsDir, windowSettings.gles, {}});
+    FrameTimes frameTimes{{}, world.addSystem<FrameTimeOverlay>("high", 1.0f), report.get()};
+    // After the window's events, so a preset changed in the settings panel draws from the next
+    // frame on.
+    auto* presets = world.addSystem<GraphicsPresets>(*renderer, frameTimes.overlay);
     if (!renderer->ready()) {
         eng::logError("the renderer could not start: the window stays blank");
     }
@@ -182,6 +185,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             }
             frameTimes.take(frameTimes.clock.frameStarts(seconds(now)));
             world.runFrame(realDelta);
+            if (presets->automatic()) {
+                // Auto measures the drawing without the swap's wait for the screen, which
+                // would hide how much time is left over.
+                renderer->finish();
+                presets->drawingTime(1000.0 *
+                                     (seconds(SDL_GetPerformanceCounter()) - seconds(now)));
+            }
             ++frame;
             if (frame == frames && !screenshot.empty()) {
                 screenshotFailed = !writeScreenshot(world, *renderer, screenshot);
