@@ -6,6 +6,8 @@
 #include "platform/World.h"
 #include "platform/render/Renderer.h"
 
+#include <cstdio>
+
 GraphicsPresets::GraphicsPresets(eng::Renderer& renderer, FrameTimeOverlay* overlay)
     : renderer_(renderer), overlay_(overlay) {}
 
@@ -21,10 +23,21 @@ void GraphicsPresets::beginFrame(eng::World& world) {
     if (wanted != stored_) {
         stored_ = wanted;
         auto_.restart();
+        wasMeasuring_ = true;
         apply();
         return;
     }
-    if (automatic() && (auto_.preset() != drawn_ || auto_.scale() != drawnScale_)) {
+    if (!automatic()) {
+        return;
+    }
+    if (auto_.preset() != drawn_ || (wasMeasuring_ && !auto_.measuring())) {
+        char line[96];
+        std::snprintf(line, sizeof line, "graphics auto: %s for %.1f ms a frame",
+                      std::string(eng::presetName(auto_.preset())).c_str(), auto_.targetMs());
+        eng::logInfo(line);
+    }
+    wasMeasuring_ = auto_.measuring();
+    if (auto_.preset() != drawn_ || auto_.scale() != drawnScale_) {
         apply();
     }
 }
@@ -32,6 +45,7 @@ void GraphicsPresets::beginFrame(eng::World& world) {
 void GraphicsPresets::sceneUnloading(eng::World&) {
     if (automatic()) {
         auto_.restart();
+        wasMeasuring_ = true;
         apply();
     }
 }

@@ -17,7 +17,7 @@ class FrameTimeOverlay;
 // DynamicResolution picks the preset and render scale from the drawing's times:
 //   beginFrame      reads the stored preset; applies a change and auto's latest choice
 //   sceneUnloading  auto measures again in the next scene
-//   drawingTime     the drawing's time of the frame just drawn (auto's measure)
+//   drawingTime     the time of the frame just drawn, up to its swap (auto's measure)
 class GraphicsPresets final : public eng::EngineSystem {
 public:
     GraphicsPresets(eng::Renderer& renderer, FrameTimeOverlay* overlay);
@@ -41,4 +41,5 @@ private:
     eng::DynamicResolution auto_;
     eng::GraphicsPreset drawn_ = eng::GraphicsPreset::High;
     float drawnScale_ = 1.0f;
+    bool wasMeasuring_ = true;
 };

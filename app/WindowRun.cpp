@@ -185,18 +185,18 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
             }
             frameTimes.take(frameTimes.clock.frameStarts(seconds(now)));
             world.runFrame(realDelta);
-            if (presets->automatic()) {
-                // Auto measures the drawing without the swap's wait for the screen, which
-                // would hide how much time is left over.
-                renderer->finish();
-                presets->drawingTime(1000.0 *
-                                     (seconds(SDL_GetPerformanceCounter()) - seconds(now)));
-            }
             ++frame;
             if (frame == frames && !screenshot.empty()) {
                 screenshotFailed = !writeScreenshot(world, *renderer, screenshot);
             }
             window->swap();
+            // The frame up to its swap: waiting for the drawing before the swap instead
+            // (glFinish) would keep a software renderer from overlapping the two, and cost
+            // llvmpipe a third of the frame.
+            if (presets->automatic()) {
+                presets->drawingTime(1000.0 *
+                                     (seconds(SDL_GetPerformanceCounter()) - seconds(now)));
+            }
             if (const bool wanted = player_settings::fullscreen(world.store());
                 wanted != storedFullscreen) {
                 storedFullscreen = wanted;

@@ -12,7 +12,8 @@
 // KOLVARAN_PASS_TIMING=finish) in a second run of frames, each pass bracketed by glFinish and
 // timed on the clock; its own frames are slower and not in the figures above it.
 // KOLVARAN_BENCH_SCREENSHOT=FILE writes the last frame as a PNG; KOLVARAN_SHADOW_MAP=N tries
-// another shadow map size (0: no shadows).
+// another shadow map size (0: no shadows) and KOLVARAN_RENDER_SCALE=S another render scale on
+// the fixed presets.
 #include "bench/CombatWorld.h"
 #include "platform/FrameTimeSummary.h"
 #include "platform/ProcessMemory.h"
@@ -186,6 +187,9 @@ void LevelCombatDrawn(benchmark::State& state, eng::GraphicsPreset preset) {
     settings.quality = eng::qualityOf(preset);
     if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
         settings.quality.shadowMapSize = std::atoi(s);
+    }
+    if (const char* s = std::getenv("KOLVARAN_RENDER_SCALE")) {
+        settings.quality.renderScale = static_cast<float>(std::atof(s));
     }
     eng::Renderer* renderer = world.addSystem<eng::Renderer>(settings);
     if (!renderer->ready()) {

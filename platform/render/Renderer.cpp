@@ -86,6 +86,8 @@ struct Renderer::Gpu {
     RendererSettings settings;
     GraphicsQuality quality;
     SceneProgram scene[kSceneVariants];
+    GlProgram scaleUp;
+    GLuint emptyVao = 0; // the scale-up triangle has no vertex buffer, but a draw needs a VAO
     MeshCache meshes;
     TextureCache textures;
     std::unique_ptr<ShadowPass> shadows;
@@ -107,7 +109,10 @@ struct Renderer::Gpu {
         : settings(s), textures(s.assetsDir), particles(s.gles), ui(s.gles) {
         // Every variant is built at the start, so a preset changed in play never waits for a
         // compile and a variant that fails shows at once.
-        ready = particles.ready() && ui.ready();
+        ready =
+            particles.ready() && ui.ready() &&
+            scaleUp.build("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment, s.gles);
+        glGenVertexArrays(1, &emptyVao);
         for (unsigned v = 0; v < kSceneVariants; ++v) {
             ready = scene[v].build(v, s.gles) && ready;
         }
@@ -125,7 +130,10 @@ struct Renderer::Gpu {
         // Our meshes wind clockwise seen from outside (see Mesh.h).
         glFrontFace(GL_CW);
     }
-    ~Gpu() { glDeleteTextures(1, &emptyShadow); }
+    ~Gpu() {
+        glDeleteTextures(1, &emptyShadow);
+        glDeleteVertexArrays(1, &emptyVao);
+    }
 
     void apply(GraphicsQuality q) {
         q.renderScale = std::clamp(q.renderScale, kMinRenderScale, 1.0f);
@@ -370,12 +378,6 @@ void Renderer::setPassProbe(PassProbe* probe) {
     }
 }
 
-void Renderer::finish() const {
-    if (gpu_) {
-        glFinish();
-    }
-}
-
 void Renderer::releaseGpu() {
     gpu_.reset();
 }
@@ -456,10 +458,20 @@ void Renderer::render(World& world) {
             kSceneViewTarget, static_cast<int>(std::lround(window.x * g.quality.renderScale)),
             static_cast<int>(std::lround(window.y * g.quality.renderScale)));
         g.passBegins("scale up");
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, view.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, static_cast<GLint>(window.x),
-                          static_cast<GLint>(window.y), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        g.scaleUp.use();
+        glUniform1i(g.scaleUp.uniform("uPicture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, view.color);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        ++g.stats.drawCalls;
         g.passEnds();
         g.stats.sceneSize = {static_cast<float>(view.width), static_cast<float>(view.height)};
     } else if (windowCleared) {

@@ -57,8 +57,6 @@ public:
     // Frees every GL object while the context still exists (before the window closes); the
     // renderer draws nothing afterwards.
     void releaseGpu();
-    // Waits until everything asked of the GPU is drawn (to time the drawing alone).
-    void finish() const;
 
 private:
     struct Gpu;

@@ -110,6 +110,27 @@ void main() {
 }
 )";
 
+// The 3D view's smaller picture stretched over the window: one triangle that covers it, its
+// corners from the vertex number, no vertex buffer. A drawn picture costs a software renderer
+// far less than a framebuffer blit.
+inline constexpr const char* kScaleUpVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kScaleUpFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uPicture, vUv).rgb, 1.0);
+}
+)";
+
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightMvp;
