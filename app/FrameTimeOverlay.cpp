@@ -29,6 +29,11 @@ void FrameTimeOverlay::frameTime(double milliseconds) {
     }
 }
 
+void FrameTimeOverlay::setGraphics(std::string preset, float renderScale) {
+    preset_ = std::move(preset);
+    renderScale_ = renderScale;
+}
+
 std::string FrameTimeOverlay::text() const {
     char line[128];
     std::snprintf(line, sizeof line, "%.1f ms  %.0f fps\npreset %s  scale %.2f", meanMs_,
@@ -58,7 +63,7 @@ void FrameTimeOverlay::show(eng::World& world, bool on) {
         canvas_ = canvas;
         eng::Image* back =
             eng::ui::createImage(world, canvas, "frameTimeBack", {0.0f, 0.0f, 0.0f, 0.55f});
-        back->place({0.0f, 1.0f}, {8.0f, -8.0f}, {300.0f, 64.0f});
+        back->place({0.0f, 1.0f}, {8.0f, -8.0f}, {380.0f, 64.0f});
         back->pivot = {0.0f, 1.0f};
         back->receivesPointer = false;
         eng::Text* label =

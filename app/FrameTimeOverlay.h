@@ -22,6 +22,8 @@ public:
     void beginFrame(eng::World& world) override;
     // The time of the frame before this one (a FrameClock's figure).
     void frameTime(double milliseconds);
+    // The preset and render scale drawn with from now on.
+    void setGraphics(std::string preset, float renderScale);
     bool shown() const { return shown_; }
     // What the corner says now: "16.7 ms  60 fps\npreset current  scale 1.00".
     std::string text() const;

@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeOverlay.h"
 #include "app/FrameTimeReport.h"
+#include "app/GraphicsPresets.h"
 #include "app/ProtectedFiles.h"
 #include "app/ScriptFeeder.h"
 #include "app/StateDump.h"
@@ -132,9 +133,11 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
     auto* feeder = world.addSystemFirst<ScriptFeeder>(script.actions);
     AutoplayBot* bot = addAutoplayBot(world, options, /*windowed=*/true);
     auto* renderer = world.addSystem<eng::Renderer>(
-        eng::RendererSettings{world.services().assetsDir, windowSettings.gles});
-    // Until the game has graphics presets it draws with one configuration at full resolution.
-    FrameTimes frameTimes{{}, world.addSystem<FrameTimeOverlay>("current", 1.0f), report.get()};
+        eng::RendererSettings{world.services().assetsDir, windowSettings.gles, {}});
+    FrameTimes frameTimes{{}, world.addSystem<FrameTimeOverlay>("high", 1.0f), report.get()};
+    // After the window's events, so a preset changed in the settings panel draws from the next
+    // frame on.
+    auto* presets = world.addSystem<GraphicsPresets>(*renderer, frameTimes.overlay);
     if (!renderer->ready()) {
         eng::logError("the renderer could not start: the window stays blank");
     }
@@ -187,6 +190,13 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
                 screenshotFailed = !writeScreenshot(world, *renderer, screenshot);
             }
             window->swap();
+            // The frame up to its swap: waiting for the drawing before the swap instead
+            // (glFinish) would keep a software renderer from overlapping the two, and cost
+            // llvmpipe a third of the frame.
+            if (presets->automatic()) {
+                presets->drawingTime(1000.0 *
+                                     (seconds(SDL_GetPerformanceCounter()) - seconds(now)));
+            }
             if (const bool wanted = player_settings::fullscreen(world.store());
                 wanted != storedFullscreen) {
                 storedFullscreen = wanted;

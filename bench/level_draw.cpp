@@ -3,19 +3,23 @@
 // EGL context (Mesa's surfaceless platform, else a pbuffer on the default display). Every frame
 // is timed from its start to the end of its drawing (glFinish, where a window would swap): the
 // game's update, the renderer's work and the pixels. Prints the median, p90 and p99 for each
-// graphics configuration and each pass's share of the frame. On this machine's software
-// renderer, as the budgets are measured:
+// graphics preset (low, medium, high, and auto, which first measures and settles as in a level
+// and then goes on adjusting while it is measured) and each pass's share of the frame. On this
+// machine's software renderer, as the budgets are measured:
 //   build/release/bench/level_draw                     (all cores)
 //   LP_NUM_THREADS=2 build/release/bench/level_draw    (a two-core phone's budget)
 // Passes are timed with GL_TIME_ELAPSED queries where the driver has them, else (or with
 // KOLVARAN_PASS_TIMING=finish) in a second run of frames, each pass bracketed by glFinish and
 // timed on the clock; its own frames are slower and not in the figures above it.
 // KOLVARAN_BENCH_SCREENSHOT=FILE writes the last frame as a PNG; KOLVARAN_SHADOW_MAP=N tries
-// another shadow map size (0: no shadows).
+// another shadow map size (0: no shadows) and KOLVARAN_RENDER_SCALE=S another render scale on
+// the fixed presets.
 #include "bench/CombatWorld.h"
 #include "platform/FrameTimeSummary.h"
 #include "platform/ProcessMemory.h"
 #include "platform/image/PictureFile.h"
+#include "platform/render/DynamicResolution.h"
+#include "platform/render/GraphicsPreset.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PassProbe.h"
 #include "platform/render/Renderer.h"
@@ -150,9 +154,23 @@ void printPasses(const char* configuration, const char* how, const PassTotals& p
     }
 }
 
-// One graphics configuration of the renderer. Until the game has presets there is one, the
-// settings every window run draws with, named "current".
-void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
+// Auto's choice, fed each frame's time as a window run feeds it; the renderer follows it.
+struct AutoPreset {
+    eng::DynamicResolution controller;
+    void follow(eng::Renderer& renderer) const {
+        eng::GraphicsQuality q = eng::qualityOf(controller.preset());
+        q.renderScale = controller.scale();
+        renderer.setQuality(q);
+    }
+};
+
+constexpr double kAutoHoldsMs = 2000.0; // after its pick, auto settles before the figures
+
+// One graphics preset of the renderer.
+void LevelCombatDrawn(benchmark::State& state, eng::GraphicsPreset preset) {
+    const std::string name(eng::presetName(preset));
+    const char* configuration = name.c_str();
+    const bool automatic = preset == eng::GraphicsPreset::Auto;
     eng::Log::setEcho(false);
     std::string error;
     std::unique_ptr<eng::OffscreenContext> context =
@@ -166,8 +184,12 @@ void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
     world.services().screenSize = context->size();
     eng::RendererSettings settings;
     settings.assetsDir = world.services().assetsDir;
+    settings.quality = eng::qualityOf(preset);
     if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
-        settings.shadowMapSize = std::atoi(s);
+        settings.quality.shadowMapSize = std::atoi(s);
+    }
+    if (const char* s = std::getenv("KOLVARAN_RENDER_SCALE")) {
+        settings.quality.renderScale = static_cast<float>(std::atof(s));
     }
     eng::Renderer* renderer = world.addSystem<eng::Renderer>(settings);
     if (!renderer->ready()) {
@@ -180,6 +202,27 @@ void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
         combat.frame();
         context->finish();
     }
+    AutoPreset autoPreset;
+    auto timedFrame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        combat.frame();
+        context->finish();
+        const double ms = milliseconds(std::chrono::steady_clock::now() - start);
+        if (automatic) {
+            autoPreset.controller.frameTime(ms);
+            autoPreset.follow(*renderer);
+        }
+        return ms;
+    };
+    if (automatic) {
+        for (double held = 0.0; autoPreset.controller.measuring() || held < kAutoHoldsMs;) {
+            const double ms = timedFrame();
+            held += autoPreset.controller.measuring() ? 0.0 : ms;
+        }
+        std::printf("auto picked %s for %.1f ms at scale %.2f\n",
+                    std::string(eng::presetName(autoPreset.controller.preset())).c_str(),
+                    autoPreset.controller.targetMs(), double(autoPreset.controller.scale()));
+    }
 
     const bool queries = hasTimerQueries() && !finishTimingAsked();
     QueryProbe queryProbe;
@@ -191,10 +234,7 @@ void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
     frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
     double shots = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        combat.frame();
-        context->finish();
-        frameMs.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+        frameMs.push_back(timedFrame());
         state.PauseTiming(); // reading the queries and counting the shots is no part of a frame
         queryProbe.collect(queries ? &passes : nullptr);
         shots += combat.shotsInTheAir();
@@ -214,10 +254,7 @@ void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
         renderer->setPassProbe(&finishProbe);
         double total = 0.0;
         for (std::size_t i = 0; i < frameMs.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            combat.frame();
-            context->finish();
-            total += milliseconds(std::chrono::steady_clock::now() - start);
+            total += timedFrame();
         }
         renderer->setPassProbe(nullptr);
         printPasses(configuration, "glFinish around each pass, in frames of their own", passes,
@@ -236,13 +273,24 @@ void LevelCombatDrawn(benchmark::State& state, const char* configuration) {
     state.counters["shots"] = frameMs.empty() ? 0.0 : shots / static_cast<double>(frameMs.size());
     state.counters["enemies"] = static_cast<double>(world.findObjectsWithTag("EnemyRobot").size());
     state.counters["cars"] = static_cast<double>(world.findObjectsWithTag("EnemyCar").size());
+    state.counters["scale"] = renderer->quality().renderScale;
     state.counters["peak_rss_MB"] =
         static_cast<double>(eng::peakResidentKilobytes().value_or(0)) / 1024.0;
     renderer->releaseGpu(); // while the context is still there
 }
-BENCHMARK_CAPTURE(LevelCombatDrawn, current, "current")
+BENCHMARK_CAPTURE(LevelCombatDrawn, low, eng::GraphicsPreset::Low)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(LevelCombatDrawn, medium, eng::GraphicsPreset::Medium)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LevelCombatDrawn, high, eng::GraphicsPreset::High)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LevelCombatDrawn, auto, eng::GraphicsPreset::Auto) -> Iterations(300)
+    -> Unit(benchmark::kMillisecond) -> UseRealTime();
 
 } // namespace

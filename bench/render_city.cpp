@@ -77,7 +77,7 @@ DrawnWorld openWindow(benchmark::State& state, eng::World& world, bool engine = 
     }
     eng::RendererSettings settings;
     if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
-        settings.shadowMapSize = std::atoi(s);
+        settings.quality.shadowMapSize = std::atoi(s);
     }
     drawn.renderer = world.addSystem<eng::Renderer>(settings);
     return drawn;

@@ -28,6 +28,26 @@ bool shoulderCamera(const eng::KeyValueStore& store) {
     return store.getInt(ShoulderCamera, 1) != 0;
 }
 
+namespace {
+
+bool namesPreset(int stored) {
+    return stored >= static_cast<int>(eng::GraphicsPreset::Auto) &&
+           stored <= static_cast<int>(eng::GraphicsPreset::High);
+}
+
+} // namespace
+
+eng::GraphicsPreset graphics(const eng::KeyValueStore& store) {
+    const int stored = store.getInt(Graphics, 0);
+    return namesPreset(stored) ? static_cast<eng::GraphicsPreset>(stored)
+                               : eng::GraphicsPreset::Auto;
+}
+
+std::optional<int> unknownGraphics(const eng::KeyValueStore& store) {
+    const int stored = store.getInt(Graphics, 0);
+    return namesPreset(stored) ? std::nullopt : std::optional<int>(stored);
+}
+
 void applyVolumes(eng::World& world) {
     if (eng::SoundSystem* sound = eng::SoundSystem::of(world)) {
         const float full = static_cast<float>(kMaxVolume);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/render/GraphicsPreset.h"
+
+#include <optional>
 #include <string_view>
 
 namespace eng {
@@ -23,6 +26,10 @@ inline constexpr std::string_view AimAssist = "AimAssist";
 // 1 (default): the chase camera looks past the robot's shoulder (see player/CameraFollow.h).
 inline constexpr std::string_view ShoulderCamera = "ShoulderCamera";
 
+// The graphics preset as eng::GraphicsPreset numbers it: 0 auto (default), 1 low, 2 medium,
+// 3 high (see platform/render/GraphicsPreset.h).
+inline constexpr std::string_view Graphics = "Graphics";
+
 inline constexpr int kMaxVolume = 100;
 
 // A volume as stored, brought into 0-100 (a damaged value must not blast or go negative).
@@ -31,6 +38,10 @@ bool fullscreen(const eng::KeyValueStore& store);
 bool pauseOnFocusLoss(const eng::KeyValueStore& store);
 bool aimAssist(const eng::KeyValueStore& store);
 bool shoulderCamera(const eng::KeyValueStore& store);
+// The stored preset; a value that names none reads as auto.
+eng::GraphicsPreset graphics(const eng::KeyValueStore& store);
+// The stored value when it names no preset (a damaged store), else nothing.
+std::optional<int> unknownGraphics(const eng::KeyValueStore& store);
 
 // Hands the stored volumes to the world's sound system (at launch and after every change).
 void applyVolumes(eng::World& world);

@@ -13,6 +13,20 @@ const char* onOff(bool on) {
     return on ? "On" : "Off";
 }
 
+const char* graphicsCaption(eng::GraphicsPreset preset) {
+    switch (preset) {
+    case eng::GraphicsPreset::Low:
+        return "Low";
+    case eng::GraphicsPreset::Medium:
+        return "Medium";
+    case eng::GraphicsPreset::High:
+        return "High";
+    case eng::GraphicsPreset::Auto:
+        break;
+    }
+    return "Auto";
+}
+
 } // namespace
 
 void MainMenuSettings::start() {
@@ -70,6 +84,14 @@ void MainMenuSettings::ToggleShoulderCamera() {
     toggle(player_settings::ShoulderCamera, player_settings::shoulderCamera(world().store()));
 }
 
+void MainMenuSettings::CycleGraphics() {
+    playButtonSound();
+    eng::KeyValueStore& store = world().store();
+    const eng::GraphicsPreset next = eng::nextPreset(player_settings::graphics(store));
+    store.setInt(player_settings::Graphics, static_cast<int>(next));
+    showValues();
+}
+
 void MainMenuSettings::changeVolume(std::string_view key, int step) {
     eng::KeyValueStore& store = world().store();
     const int now = player_settings::volume(store, key);
@@ -106,6 +128,9 @@ void MainMenuSettings::showValues() {
     if (eng::Text* t = shoulderCameraText.get()) {
         t->text = onOff(player_settings::shoulderCamera(store));
     }
+    if (eng::Text* t = graphicsText.get()) {
+        t->text = graphicsCaption(player_settings::graphics(store));
+    }
 }
 
 void MainMenuSettings::playButtonSound() {
@@ -124,4 +149,5 @@ void MainMenuSettings::inspect(eng::Inspector& out) const {
     out.field("pauseOnFocusLoss", player_settings::pauseOnFocusLoss(store));
     out.field("aimAssist", player_settings::aimAssist(store));
     out.field("shoulderCamera", player_settings::shoulderCamera(store));
+    out.field("graphics", eng::presetName(player_settings::graphics(store)));
 }

@@ -12,7 +12,8 @@ class SoundPlayer;
 }
 
 // The menu's settings panel: music and effects volume in steps of 10 (0-100), fullscreen,
-// pausing while the window is in the background, aim assist and the shoulder camera. Each change is
+// pausing while the window is in the background, aim assist, the shoulder camera and the graphics
+// preset (auto, low, medium, high, in that order round). Each change is
 // stored at once as an integer in the progress store (see core/PlayerSettings.h) and takes effect
 // at once; the window reads fullscreen and pausing from there.
 //   start()   shows the stored values; the sound source from its own object.
@@ -23,6 +24,7 @@ public:
     eng::ObjectRef settingsPanel;
     eng::Ref<eng::Text> musicText, effectsText, fullscreenText, pauseText;
     eng::Ref<eng::Text> aimAssistText, shoulderCameraText;
+    eng::Ref<eng::Text> graphicsText;
     std::string buttonSound = "button";
     eng::Ref<eng::SoundPlayer> audioSource; // optional: the object's own, taken at start
 
@@ -39,6 +41,7 @@ public:
     void TogglePauseOnFocusLoss();
     void ToggleAimAssist();
     void ToggleShoulderCamera();
+    void CycleGraphics();
 
 private:
     void changeVolume(std::string_view key, int step);

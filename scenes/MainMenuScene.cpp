@@ -19,6 +19,8 @@
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
 
+#include <iterator>
+
 namespace {
 
 using namespace ui_kit;
@@ -154,9 +156,11 @@ void buildSettingsDialog(eng::World& world, eng::GameObject* canvas, MainMenuSet
     };
     const Row rows[] = {{"music", "Music"},           {"effects", "Effects"},
                         {"fullscreen", "Fullscreen"}, {"pause", "Pause in background"},
-                        {"aimAssist", "Aim assist"},  {"shoulderCamera", "Shoulder camera"}};
-    auto rowY = [](int k) { return -100.0f - 72.0f * static_cast<float>(k); };
-    for (int k = 0; k < 6; ++k) {
+                        {"aimAssist", "Aim assist"},  {"shoulderCamera", "Shoulder camera"},
+                        {"graphics", "Graphics"}};
+    // Seven rows above the back button.
+    auto rowY = [](int k) { return -96.0f - 64.0f * static_cast<float>(k); };
+    for (int k = 0; k < static_cast<int>(std::size(rows)); ++k) {
         label(world, panel.panel,
               {.name = std::string(rows[k].name) + "Label",
                .text = rows[k].caption,
@@ -206,6 +210,7 @@ void buildSettingsDialog(eng::World& world, eng::GameObject* canvas, MainMenuSet
     settings->aimAssistText = toggle(4, "ToggleAimAssist", &MainMenuSettings::ToggleAimAssist);
     settings->shoulderCameraText =
         toggle(5, "ToggleShoulderCamera", &MainMenuSettings::ToggleShoulderCamera);
+    settings->graphicsText = toggle(6, "CycleGraphics", &MainMenuSettings::CycleGraphics);
     eng::Button* close = button(world, panel.panel,
                                 {.name = "CloseSettings",
                                  .text = "Back",

@@ -35,7 +35,7 @@ ParticlePass::~ParticlePass() {
 }
 
 int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& viewProjection,
-                       const FogParameters& fog) {
+                       const FogParameters& fog, float density) {
     covering_.clear();
     glowing_.clear();
     const Vec3 right = camera.transform().right();
@@ -45,7 +45,15 @@ int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& vie
             continue;
         }
         std::vector<Vertex>& out = e->settings.additive ? glowing_ : covering_;
+        // A fixed share of each emitter's particles, spread evenly over its list, so a thin
+        // effect keeps its shape and the same particles stay drawn from frame to frame.
+        float kept = 0.0f;
         for (const Particle& p : e->particles()) {
+            kept += density;
+            if (kept < 1.0f) {
+                continue;
+            }
+            kept -= 1.0f;
             const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
             const Vertex a{p.position - r - u, {-1, -1}, p.color};
             const Vertex b{p.position - r + u, {-1, 1}, p.color};

@@ -26,9 +26,9 @@ public:
     ParticlePass& operator=(const ParticlePass&) = delete;
 
     bool ready() const { return ready_; }
-    // Returns the number of particles drawn.
+    // Draws the share `density` (0-1) of each emitter's particles; returns how many it drew.
     int draw(const World& world, const Camera& camera, const Mat4& viewProjection,
-             const FogParameters& fog);
+             const FogParameters& fog, float density = 1.0f);
 
 private:
     struct Vertex {

@@ -21,6 +21,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace eng {
@@ -29,18 +32,63 @@ namespace {
 // The sun of a scene without a Light: high, from the front left.
 const Vec3 kDefaultSun = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));
 constexpr int kSweepEveryFrames = 600;
+constexpr float kMinRenderScale = 0.5f;
+constexpr int kSmallestTarget = 16; // a texture camera's picture, pixels a side
+// The smaller picture the window's cameras draw into below a render scale of 1.
+const std::string kSceneViewTarget = "renderer scene view";
+
+// The scene shader's variants, one bit each, as its #define lines name them.
+enum SceneVariant : unsigned { kShadows = 1, kTextured = 2, kPerPixel = 4, kFog = 8 };
+constexpr unsigned kSceneVariants = 16;
+
+std::string variantDefines(unsigned variant) {
+    std::string out;
+    out += (variant & kShadows) ? "#define SHADOWS\n" : "";
+    out += (variant & kTextured) ? "#define TEXTURED\n" : "";
+    out += (variant & kPerPixel) ? "#define PER_PIXEL\n" : "";
+    out += (variant & kFog) ? "#define FOG\n" : "";
+    return out;
+}
 
 struct SceneUniforms {
-    GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, textured, toSun,
-        sunColor, ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+    GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, toSun, sunColor,
+        ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+};
+
+struct SceneProgram {
+    GlProgram program;
+    SceneUniforms u{};
+    bool build(unsigned variant, bool gles) {
+        const std::string defines = variantDefines(variant);
+        if (!program.build("scene (" + std::to_string(variant) + ")",
+                           defines + shaders::kSceneVertex, defines + shaders::kSceneFragment,
+                           gles)) {
+            return false;
+        }
+        const GLuint p = program.id();
+        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+        u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uShadowMatrix"),
+             at("uColor"),     at("uTexture"),        at("uToSun"),        at("uSunColor"),
+             at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),     at("uFog"),
+             at("uShadowMap"), at("uShadowStrength")};
+        return true;
+    }
+};
+
+// When a texture camera last drew, and at what size.
+struct TargetDrawn {
+    long frame = 0;
+    int width = 0, height = 0;
 };
 
 } // namespace
 
 struct Renderer::Gpu {
     RendererSettings settings;
-    GlProgram scene;
-    SceneUniforms u{};
+    GraphicsQuality quality;
+    SceneProgram scene[kSceneVariants];
+    GlProgram scaleUp;
+    GLuint emptyVao = 0; // the scale-up triangle has no vertex buffer, but a draw needs a VAO
     MeshCache meshes;
     TextureCache textures;
     std::unique_ptr<ShadowPass> shadows;
@@ -50,27 +98,27 @@ struct Renderer::Gpu {
     bool ready = false;
     RenderStats stats;
     std::vector<DrawItem> items;
+    std::vector<DrawItem> pictureItems; // a map picture's meshes
     std::vector<Camera*> cameras;
     std::vector<std::pair<float, const DrawItem*>> order; // this camera's, near to far
-    std::vector<DrawItem> pictureItems;                   // a map picture's meshes
     long frames = 0;
     bool sweepAfterLoad = false;
     Vec2 lastWindow{1.0f};
     PassProbe* probe = nullptr;
+    std::unordered_map<std::string, TargetDrawn> targetsDrawn;
 
     explicit Gpu(const RendererSettings& s)
         : settings(s), textures(s.assetsDir), particles(s.gles), ui(s.gles) {
-        ready = scene.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, s.gles) &&
-                particles.ready() && ui.ready();
-        const GLuint p = scene.id();
-        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-        u = {at("uModel"),    at("uViewProjection"), at("uNormalMatrix"),   at("uShadowMatrix"),
-             at("uColor"),    at("uTexture"),        at("uTextured"),       at("uToSun"),
-             at("uSunColor"), at("uAmbient"),        at("uCameraPosition"), at("uFogColor"),
-             at("uFog"),      at("uShadowMap"),      at("uShadowStrength")};
-        if (s.shadowMapSize > 0) {
-            shadows = std::make_unique<ShadowPass>(s.gles, s.shadowMapSize);
+        // Every variant is built at the start, so a preset changed in play never waits for a
+        // compile and a variant that fails shows at once.
+        ready =
+            particles.ready() && ui.ready() &&
+            scaleUp.build("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment, s.gles);
+        glGenVertexArrays(1, &emptyVao);
+        for (unsigned v = 0; v < kSceneVariants; ++v) {
+            ready = scene[v].build(v, s.gles) && ready;
         }
+        apply(s.quality);
         glGenTextures(1, &emptyShadow);
         glBindTexture(GL_TEXTURE_2D, emptyShadow);
         const GLuint far = 0xFFFFFFFFu;
@@ -84,7 +132,27 @@ struct Renderer::Gpu {
         // Our meshes wind clockwise seen from outside (see Mesh.h).
         glFrontFace(GL_CW);
     }
-    ~Gpu() { glDeleteTextures(1, &emptyShadow); }
+    ~Gpu() {
+        glDeleteTextures(1, &emptyShadow);
+        glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    void apply(GraphicsQuality q) {
+        q.renderScale = std::clamp(q.renderScale, kMinRenderScale, 1.0f);
+        q.particleDensity = std::clamp(q.particleDensity, 0.0f, 1.0f);
+        q.miniMapScale = std::clamp(q.miniMapScale, 0.0f, 1.0f);
+        q.miniMapEvery = std::max(q.miniMapEvery, 1);
+        q.shadowMapSize = std::max(q.shadowMapSize, 0);
+        if (q.shadowMapSize == 0) {
+            shadows.reset();
+        } else if (!shadows || shadows->size() != q.shadowMapSize) {
+            shadows = std::make_unique<ShadowPass>(settings.gles, q.shadowMapSize);
+        }
+        if (shadows) {
+            shadows->setSoft(q.softShadows);
+        }
+        quality = q;
+    }
 
     void collect(const World& world);
     void passBegins(std::string_view pass) {
@@ -101,11 +169,16 @@ struct Renderer::Gpu {
                     const Mat4& shadowMatrix, bool withShadows);
     void drawMapPictures(const World& world);
     void drawMapPicture(const World& world, const MapPicture& picture);
-    // The scene shader set up for one view.
-    void useScene(const World& world, const Mat4& viewProjection, Vec3 eye,
-                  const FogParameters& fog, const Mat4& shadowMatrix, bool withShadows);
+    // The scene shaders set up for one view; gives the variant the view's draws use.
+    unsigned useScene(const World& world, const Mat4& viewProjection, const Vec3& eye,
+                      const FogParameters& fog, bool fogOn, const Mat4& shadowMatrix,
+                      bool withShadows);
     // Draws `order`: opaque things in its order, then see-through ones back to front over them.
-    void drawOrdered();
+    void drawOrdered(unsigned variant);
+    bool textureCameraDue(const Camera& camera);
+    void setFrameUniforms(const SceneProgram& program, const Mat4& viewProjection,
+                          const Mat4& shadowMatrix, const Vec3& eye, const Light* light,
+                          const FogParameters& fog, bool withShadows) const;
 };
 
 namespace {
@@ -140,6 +213,44 @@ bool isUnder(const GameObject* object, const GameObject& root) {
 
 } // namespace
 
+// A texture camera at its preset size: drawn on every n-th frame of the preset, keeping its
+// picture between, and at once when its picture is new or changed size.
+bool Renderer::Gpu::textureCameraDue(const Camera& camera) {
+    const int width = std::max(
+        kSmallestTarget, static_cast<int>(std::lround(camera.targetWidth * quality.miniMapScale)));
+    const int height = std::max(
+        kSmallestTarget, static_cast<int>(std::lround(camera.targetHeight * quality.miniMapScale)));
+    TargetDrawn& drawn = targetsDrawn[camera.targetTexture];
+    if (drawn.width == width && drawn.height == height &&
+        textures.targetTexture(camera.targetTexture) != 0 &&
+        frames - drawn.frame < quality.miniMapEvery) {
+        return false;
+    }
+    drawn = {frames, width, height};
+    return true;
+}
+
+void Renderer::Gpu::setFrameUniforms(const SceneProgram& program, const Mat4& viewProjection,
+                                     const Mat4& shadowMatrix, const Vec3& eye, const Light* light,
+                                     const FogParameters& fog, bool withShadows) const {
+    const SceneUniforms& u = program.u;
+    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
+    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
+    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
+    program.program.use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(fog.color));
+    glUniform3fv(u.fog, 1, glm::value_ptr(fog.packed));
+    glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+}
+
 void Renderer::Gpu::collect(const World& world) {
     items.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
@@ -161,8 +272,14 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
                                bool firstOnWindow, const Mat4& shadowMatrix, bool withShadows) {
     Vec2 size = window;
     if (!camera.targetTexture.empty()) {
-        const RenderTarget& t =
-            textures.target(camera.targetTexture, camera.targetWidth, camera.targetHeight);
+        const TargetDrawn& drawn = targetsDrawn.at(camera.targetTexture);
+        const RenderTarget& t = textures.target(camera.targetTexture, drawn.width, drawn.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        size = {static_cast<float>(t.width), static_cast<float>(t.height)};
+    } else if (quality.renderScale < 1.0f) {
+        const RenderTarget& t = textures.target(
+            kSceneViewTarget, static_cast<int>(std::lround(window.x * quality.renderScale)),
+            static_cast<int>(std::lround(window.y * quality.renderScale)));
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         size = {static_cast<float>(t.width), static_cast<float>(t.height)};
     } else {
@@ -198,40 +315,38 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
         fogParameters.color = fog->color;
         fogParameters.packed = {fog->start, 1.0f / std::max(fog->end - fog->start, 1e-3f), 1.0f};
     }
+    drawOrdered(useScene(world, viewProjection, eye, fogParameters, fog && quality.fog,
+                         shadowMatrix, withShadows));
 
-    useScene(world, viewProjection, eye, fogParameters, shadowMatrix, withShadows);
-    drawOrdered();
-
-    const int drawn = particles.draw(world, camera, viewProjection, fogParameters);
+    FogParameters particleFog = fogParameters;
+    particleFog.packed.z = quality.fog ? particleFog.packed.z : 0.0f;
+    const int drawn =
+        particles.draw(world, camera, viewProjection, particleFog, quality.particleDensity);
     stats.particles += drawn;
     stats.drawCalls += drawn > 0 ? 2 : 0;
     ++stats.cameras;
 }
 
-void Renderer::Gpu::useScene(const World& world, const Mat4& viewProjection, Vec3 eye,
-                             const FogParameters& fog, const Mat4& shadowMatrix, bool withShadows) {
+unsigned Renderer::Gpu::useScene(const World& world, const Mat4& viewProjection, const Vec3& eye,
+                                 const FogParameters& fog, bool fogOn, const Mat4& shadowMatrix,
+                                 bool withShadows) {
     const Light* light = Light::main(world);
-    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
-    const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
-    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
-    scene.use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(fog.color));
-    glUniform3fv(u.fog, 1, glm::value_ptr(fog.packed));
-    glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.shadowMap, 1);
+    // The variant of this view; each draw adds its texture or not.
+    const unsigned variant =
+        (withShadows && light && light->shadowStrength > 0.0f ? kShadows : 0u) |
+        (quality.perPixelLighting ? kPerPixel : 0u) | (fogOn ? kFog : 0u);
+    for (unsigned textured : {0u, unsigned(kTextured)}) {
+        setFrameUniforms(scene[variant | textured], viewProjection, shadowMatrix, eye, light, fog,
+                         withShadows);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, withShadows ? shadows->texture() : emptyShadow);
     glActiveTexture(GL_TEXTURE0);
+    return variant;
 }
 
-void Renderer::Gpu::drawOrdered() {
+void Renderer::Gpu::drawOrdered(unsigned variant) {
+    const SceneProgram* current = nullptr;
     // Opaque things first, then see-through ones over them without hiding what lies behind.
     for (int pass = 0; pass < 2; ++pass) {
         const bool seeThrough = pass == 1;
@@ -246,12 +361,19 @@ void Renderer::Gpu::drawOrdered() {
             if ((item.color.a < 0.999f) != seeThrough) {
                 continue;
             }
+            const SceneProgram& program = scene[variant | (item.texture ? kTextured : 0u)];
+            if (&program != current) {
+                program.program.use();
+                current = &program;
+            }
+            const SceneUniforms& u = program.u;
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             glUniform4fv(u.color, 1, glm::value_ptr(item.color));
-            glUniform1f(u.textured, item.texture ? 1.0f : 0.0f);
-            glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : textures.white());
+            if (item.texture) {
+                glBindTexture(GL_TEXTURE_2D, item.texture);
+            }
             // A mirrored object turns its triangles over.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
             glBindVertexArray(item.mesh->vao);
@@ -290,7 +412,8 @@ void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture
     const Vec3 above{(picture.areaMin.x + picture.areaMax.x) * 0.5f, picture.groundHeight + 1000.0f,
                      (picture.areaMin.y + picture.areaMax.y) * 0.5f};
     FogParameters haze;
-    if (const Fog* fog = Fog::main(world); fog && picture.seenFrom > 0.0f) {
+    const Fog* fog = Fog::main(world);
+    if (fog && picture.seenFrom > 0.0f) {
         // Every point as far as the map is seen from: the fog's share at that distance, for
         // all of it (the distance term saturates, the strength term sets the share).
         haze.color = fog->color;
@@ -299,8 +422,12 @@ void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture
             std::clamp((picture.seenFrom - fog->start) / std::max(fog->end - fog->start, 1e-3f),
                        0.0f, 1.0f)};
     }
-    useScene(world, picture.viewProjection(), above, haze, Mat4(1.0f), false);
-    drawOrdered();
+    // Drawn once at load on every preset: the picture keeps its look whatever the preset.
+    const GraphicsQuality kept = quality;
+    quality.perPixelLighting = true;
+    drawOrdered(useScene(world, picture.viewProjection(), above, haze,
+                         fog && picture.seenFrom > 0.0f, Mat4(1.0f), false));
+    quality = kept;
 }
 
 void Renderer::Gpu::drawMapPictures(const World& world) {
@@ -322,6 +449,17 @@ bool Renderer::ready() const {
     return gpu_ && gpu_->ready;
 }
 
+void Renderer::setQuality(const GraphicsQuality& quality) {
+    if (gpu_) {
+        gpu_->apply(quality);
+    }
+}
+
+const GraphicsQuality& Renderer::quality() const {
+    static const GraphicsQuality none;
+    return gpu_ ? gpu_->quality : none;
+}
+
 const RenderStats& Renderer::stats() const {
     static const RenderStats none;
     return gpu_ ? gpu_->stats : none;
@@ -341,6 +479,8 @@ void Renderer::sceneUnloading(World&) {
     // The scene's objects still hold their meshes now; they are gone by the next frame.
     if (gpu_) {
         gpu_->sweepAfterLoad = true;
+        // The next scene's texture cameras draw on their first frame, not the old picture.
+        gpu_->targetsDrawn.clear();
     }
 }
 
@@ -381,10 +521,12 @@ void Renderer::render(World& world) {
     Mat4 shadowMatrix(1.0f);
     const bool withShadows = g.shadows && g.shadows->ready() && light && light->shadows && focus;
     if (withShadows) {
-        const float radius = light->shadowDistance * 0.5f;
-        const Vec3 centre = focus->transform().position() + focus->transform().forward() * radius;
+        const float radius = light->shadowDistance * g.quality.shadowReach;
+        const Vec3 eye = focus->transform().position();
+        const Vec3 centre = eye + focus->transform().forward() * radius;
         g.passBegins("shadow map");
-        shadowMatrix = g.shadows->draw(g.items, light->direction(), centre, radius);
+        shadowMatrix = g.shadows->draw(g.items, light->direction(), centre, radius, eye,
+                                       g.quality.casterDistance);
         g.passEnds();
         g.stats.drawCalls += g.shadows->drawCalls();
     }
@@ -392,6 +534,9 @@ void Renderer::render(World& world) {
     bool windowCleared = false;
     for (const Camera* c : g.cameras) {
         const bool onWindow = c->targetTexture.empty();
+        if (!onWindow && !g.textureCameraDue(*c)) {
+            continue;
+        }
         // The shadow map covers the main view only; a texture camera (a map seen from high
         // up) would show its edge, and sampling it there costs a second wait for the map.
         g.passBegins(c->gameObject().name());
@@ -399,6 +544,32 @@ void Renderer::render(World& world) {
                      withShadows && onWindow);
         g.passEnds();
         windowCleared = windowCleared || onWindow;
+    }
+    const bool scaled = windowCleared && g.quality.renderScale < 1.0f;
+    if (scaled) {
+        // The smaller picture stretched over the window, smoothly.
+        const RenderTarget& view = g.textures.target(
+            kSceneViewTarget, static_cast<int>(std::lround(window.x * g.quality.renderScale)),
+            static_cast<int>(std::lround(window.y * g.quality.renderScale)));
+        g.passBegins("scale up");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        g.scaleUp.use();
+        glUniform1i(g.scaleUp.uniform("uPicture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, view.color);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        ++g.stats.drawCalls;
+        g.passEnds();
+        g.stats.sceneSize = {static_cast<float>(view.width), static_cast<float>(view.height)};
+    } else if (windowCleared) {
+        g.stats.sceneSize = window;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/EngineSystem.h"
+#include "platform/Math.h"
 #include "platform/image/RgbaImage.h"
+#include "platform/render/GraphicsPreset.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,8 +15,8 @@ class PassProbe;
 struct RendererSettings {
     std::filesystem::path assetsDir;
     bool gles = false;
-    // 1024 texels over the default 160 m keeps software renderers within a 60 Hz frame.
-    int shadowMapSize = 1024; // 0: no shadows at all
+    // The look to start with ("high"); setQuality changes it between frames.
+    GraphicsQuality quality;
 };
 
 // What the last frame drew.
@@ -24,13 +26,16 @@ struct RenderStats {
     long triangles = 0;
     int particles = 0;
     int uiQuads = 0;
-    int meshes = 0; // meshes held on the GPU after the frame
+    int meshes = 0;       // meshes held on the GPU after the frame
+    Vec2 sceneSize{0.0f}; // pixels the 3D view on the window was drawn at
 };
 
 // Draws the world with OpenGL in its render hook: every shown camera in order of depth (those
 // with a target texture into that texture), each with the sun, fog, shadows and particles,
-// then the user interface's draw list on top. Needs the window's GL context current; headless
-// runs have no renderer at all.
+// then the user interface's draw list on top. Below a render scale of 1 the cameras on the
+// window draw into a smaller picture of their own that is stretched over the window before the
+// user interface, which always draws at the window's full resolution. Needs the window's GL context
+// current; headless runs have no renderer at all.
 class Renderer final : public EngineSystem {
 public:
     explicit Renderer(const RendererSettings& settings);
@@ -38,6 +43,9 @@ public:
 
     // False when a shader failed (the log says which); the window then stays blank.
     bool ready() const;
+    // Takes effect from the next frame; the render scale is kept within 0.5-1.
+    void setQuality(const GraphicsQuality& quality);
+    const GraphicsQuality& quality() const;
     void render(World& world) override;
     void sceneUnloading(World& world) override;
     // The window's picture as drawn by the last frame, top row first (before the swap).

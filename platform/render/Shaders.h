@@ -4,6 +4,10 @@
 // (GlProgram puts the version line in front).
 namespace eng::shaders {
 
+// The scene's one shader, in variants chosen when the program is built: a `#define` line each
+// for SHADOWS (the sun's depth map), TEXTURED (a picture over the colour), PER_PIXEL (the sun's
+// light from each pixel's normal; else from each corner's, the same on flat faces) and FOG.
+// There is no branch: an untextured draw has no texture path, the shadow lookup no test.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,59 +16,118 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform mat4 uShadowMatrix;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
+#ifdef PER_PIXEL
+out vec3 vNormal;
+#else
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec3 vSun;
+#endif
+#ifdef FOG
 out vec3 vWorld;
-out vec4 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
     vColor = aColor;
-    vShadow = uShadowMatrix * world;
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+#ifdef SHADOWS
+    // The sun's view is orthographic: w stays 1.
+    vShadow = (uShadowMatrix * world).xyz;
+#endif
+#ifdef PER_PIXEL
+    vNormal = uNormalMatrix * aNormal;
+#else
+    vSun = uSunColor * max(dot(normalize(uNormalMatrix * aNormal), uToSun), 0.0);
+#endif
+#ifdef FOG
+    vWorld = world.xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kSceneFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
-in vec4 vShadow;
 uniform vec4 uColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform float uTextured;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+#endif
+#ifdef PER_PIXEL
+in vec3 vNormal;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+#else
+in vec3 vSun;
+#endif
+#ifdef FOG
+in vec3 vWorld;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog; // start, 1 / (end - start), 1 when on
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength; // 0: no shadows
-out vec4 fragColor;
+#endif
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured > 0.5) {
-        // Mesh coordinates count v up from the picture's bottom; pictures load top row first.
-        base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToSun), 0.0);
-    float lit = 1.0;
-    if (uShadowStrength > 0.0 && diffuse > 0.0) {
-        vec3 s = vShadow.xyz / vShadow.w;
-        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
-            lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, s));
-        }
-    }
-    vec3 rgb = base.rgb * (uAmbient + uSunColor * diffuse * lit);
+#ifdef TEXTURED
+    // Mesh coordinates count v up from the picture's bottom; pictures load top row first.
+    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
+#ifdef PER_PIXEL
+    vec3 sun = uSunColor * max(dot(normalize(vNormal), uToSun), 0.0);
+#else
+    vec3 sun = vSun;
+#endif
+#ifdef SHADOWS
+    // Beyond the map's square or depth all is lit: a factor of 0 or 1 in place of a test. The
+    // lookup there reads the clamped edge and is multiplied away.
+    vec2 inSquare = step(abs(vShadow.xy - 0.5), vec2(0.5));
+    float inside = inSquare.x * inSquare.y * step(vShadow.z, 1.0);
+    sun *= 1.0 - uShadowStrength * inside * (1.0 - texture(uShadowMap, vShadow));
+#endif
+    vec3 rgb = base.rgb * (uAmbient + sun);
+#ifdef FOG
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+    rgb = mix(rgb, uFogColor, fog);
+#endif
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// The 3D view's smaller picture stretched over the window: one triangle that covers it, its
+// corners from the vertex number, no vertex buffer. A drawn picture costs a software renderer
+// far less than a framebuffer blit.
+inline constexpr const char* kScaleUpVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kScaleUpFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uPicture, vUv).rgb, 1.0);
 }
 )";
 

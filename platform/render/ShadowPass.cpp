@@ -57,13 +57,25 @@ ShadowPass::ShadowPass(bool gles, int size) : size_(size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void ShadowPass::setSoft(bool soft) {
+    if (soft == soft_) {
+        return;
+    }
+    soft_ = soft;
+    const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 ShadowPass::~ShadowPass() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &depth_);
 }
 
 Mat4 ShadowPass::draw(const std::vector<DrawItem>& items, Vec3 lightDirection, Vec3 focus,
-                      float radius) {
+                      float radius, Vec3 eye, float casterDistance) {
     drawCalls_ = 0;
     const Vec3 up = std::abs(lightDirection.y) > 0.99f ? kForward : kUp;
     const Mat4 view = glm::lookAt(Vec3(0.0f), lightDirection, up);
@@ -92,6 +104,10 @@ Mat4 ShadowPass::draw(const std::vector<DrawItem>& items, Vec3 lightDirection, V
     const Frustum frustum(lightViewProjection);
     for (const DrawItem& item : items) {
         if (!item.castShadows || !frustum.seesSphere(item.centre, item.radius)) {
+            continue;
+        }
+        if (casterDistance > 0.0f &&
+            glm::distance(eye, item.centre) - item.radius > casterDistance) {
             continue;
         }
         const Mat4 m = lightViewProjection * item.model;

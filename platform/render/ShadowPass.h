@@ -40,8 +40,14 @@ public:
     ShadowPass& operator=(const ShadowPass&) = delete;
 
     bool ready() const { return ready_; }
-    // Draws the casters; returns the matrix from world space to the map's [0, 1] coordinates.
-    Mat4 draw(const std::vector<DrawItem>& items, Vec3 lightDirection, Vec3 focus, float radius);
+    int size() const { return size_; }
+    // Soft: the map is compared with linear filtering, a soft edge from one lookup; else the
+    // nearest texel, a hard edge at a lower cost.
+    void setSoft(bool soft);
+    // Draws the casters, leaving out those wholly farther than `casterDistance` from `eye`
+    // (0: none left out); returns the matrix from world space to the map's [0, 1] coordinates.
+    Mat4 draw(const std::vector<DrawItem>& items, Vec3 lightDirection, Vec3 focus, float radius,
+              Vec3 eye = Vec3(0.0f), float casterDistance = 0.0f);
     unsigned texture() const { return depth_; }
     int drawCalls() const { return drawCalls_; }
 
@@ -50,6 +56,7 @@ private:
     GLuint framebuffer_ = 0, depth_ = 0;
     int size_ = 0;
     int drawCalls_ = 0;
+    bool soft_ = true;
     bool ready_ = false;
 };
 

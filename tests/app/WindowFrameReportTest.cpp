@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +75,10 @@ TEST_F(WindowFrameReport, F3ShowsTheFrameTimeThePresetAndTheRenderScale) {
     const auto shown = overlayText(dir / "shown.json");
     ASSERT_TRUE(shown) << "no overlay after F3";
     EXPECT_NE(shown->find(" ms  "), std::string::npos) << *shown;
-    EXPECT_NE(shown->find("preset current  scale 1.00"), std::string::npos) << *shown;
+    // The default preset, auto, with the preset it draws with and its scale.
+    EXPECT_TRUE(std::regex_search(*shown, std::regex("preset auto (low|medium|high)  scale "
+                                                     "(0\\.[5-9]\\d|1\\.00)")))
+        << *shown;
     // The second F3 hides it again; the dump lists it as not active.
     const auto hidden = overlayText(dir / "hidden.json");
     ASSERT_TRUE(hidden);

@@ -83,4 +83,26 @@ TEST_F(SettingsPanel, AimAssistAndTheShoulderCameraStartOnAndToggleUnderTheirOwn
     EXPECT_EQ(stored(player_settings::Fullscreen), -1);
 }
 
+TEST_F(SettingsPanel, GraphicsGoesRoundAutoLowMediumHighUnderItsOwnKey) {
+    panel->graphicsText = world.createObject("graphicsText")->addComponent<eng::Text>();
+    frames(1);
+    EXPECT_EQ(panel->graphicsText->text, "Auto") << "absent: auto";
+    const std::pair<int, const char*> round[] = {
+        {1, "Low"}, {2, "Medium"}, {3, "High"}, {0, "Auto"}};
+    for (const auto& [value, caption] : round) {
+        panel->CycleGraphics();
+        EXPECT_EQ(stored(player_settings::Graphics), value);
+        EXPECT_EQ(panel->graphicsText->text, caption);
+    }
+    EXPECT_EQ(clicks(), 4);
+    // A damaged value reads as auto, and the next press goes on from there.
+    setPref(player_settings::Graphics, 9);
+    EXPECT_EQ(player_settings::graphics(world.store()), eng::GraphicsPreset::Auto);
+    EXPECT_EQ(player_settings::unknownGraphics(world.store()), 9);
+    panel->CycleGraphics();
+    EXPECT_EQ(stored(player_settings::Graphics), 1);
+    EXPECT_EQ(player_settings::unknownGraphics(world.store()), std::nullopt);
+    EXPECT_EQ(stored(player_settings::AimAssist), -1) << "no other key written";
+}
+
 } // namespace
