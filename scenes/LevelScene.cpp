@@ -20,6 +20,7 @@
 #include "scenes/FormControls.h"
 #include "scenes/LevelCombat.h"
 #include "scenes/LevelEnemies.h"
+#include "scenes/LevelHitFeedback.h"
 #include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/UiKit.h"
@@ -341,6 +342,7 @@ void buildLevelScene(eng::World& world) {
 
     eng::GameObject* canvas = ui_kit::canvas(world, "Canvas");
     buildHud(world, setup, canvas, forms.miniMapCamera);
+    buildLevelHitFeedback(world, *setup);
     eng::Joystick* robotStick = buildFormControls(world, *setup, forms);
     const SharePanels panels = buildDialogs(world, setup, canvas);
     addLevelShareButtons(world, *camera, *setup, *panels.success, *panels.pause);
