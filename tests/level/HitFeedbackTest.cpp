@@ -1,4 +1,5 @@
 #include "level/HitFeedback.h"
+#include "combat/DamageHandler.h"
 #include "level/GamePlay.h"
 #include "level/HealthManager.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -183,6 +184,22 @@ TEST_F(HitFeedbackTest, TheRedEdgeIsOnTheSideTheShotCameFrom) {
         EXPECT_TRUE(shownEdges().empty()) << "the edge stands for 0.6 s";
     }
     EXPECT_FLOAT_EQ(form->getComponent<DamageLog>()->total(), 5.0f * 8.0f);
+}
+
+// An enemy car rams the player's form from its right, seen from behind the form.
+TEST_F(HitFeedbackTest, ARamLightsTheEdgeOnTheRammersSide) {
+    eng::GameObject* form = target("Player", "Player", Vec3(0.0f));
+    eng::GameObject* car = world.createObject("EnemyCar1");
+    car->transform().setPosition({6.0f, 0.0f, 1.0f});
+    auto* ram = car->addComponent<DamageHandler>();
+    ram->behaviour = BehaviourAction::enemy;
+    ram->applyDamage = 7.0f;
+    frames(1);
+    ram->onContact(eng::Contact{form});
+    frames(1);
+    EXPECT_EQ(shownEdges(), std::vector<std::string>{"damageEdgeRight"});
+    EXPECT_EQ(sound->playCount("damage"), 1);
+    EXPECT_EQ(feedback->playerHits(), 1);
 }
 
 TEST(HitFeedbackEdges, FortyFiveDegreesOffBelongsToTheTopOrBottomEdge) {
