@@ -17,7 +17,8 @@
 //   update   every frame: target := the shown form, if any; then follow it
 class MiniMapCameraFollow : public eng::Component {
 public:
-    static constexpr float kMarkerBelowCamera = 30.0f;
+    // Above where the helicopter flies (84 at most), so its chase camera never sees the marker.
+    static constexpr float kMarkerBelowCamera = 10.0f;
 
     eng::ObjectRef target;
     float height = 120.0f;

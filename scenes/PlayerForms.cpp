@@ -120,9 +120,10 @@ eng::Camera* buildMiniMapCamera(eng::World& world, eng::GameObject* robot, int c
     eng::GameObject* pointer = world.createObject("playerPointer");
     follow->playerMarker = pointer;
     eng::GameObject* tip = world.createObject("playerPointerTip", pointer);
-    tip->transform().setLocalPosition({0.0f, 0.0f, 4.0f});
+    // 10 under the camera: as large on the map as a cone of 2.5 by 5 at 30 under it.
+    tip->transform().setLocalPosition({0.0f, 0.0f, 1.35f});
     tip->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    tip->addComponent<eng::MeshRenderer>(eng::share(eng::coneMesh(2.5f, 5.0f, 12)), kPlayerMarker)
+    tip->addComponent<eng::MeshRenderer>(eng::share(eng::coneMesh(0.85f, 1.7f, 12)), kPlayerMarker)
         ->castShadows = false;
     return camera;
 }

@@ -85,7 +85,7 @@ TEST_F(MiniMapCameraTest, FollowsTheShownFormAndTurnsTheMarkerWithItsHeading) {
     frames(1);
     EXPECT_EQ(follow->target->name(), "Player");
     EXPECT_EQ(camera->transform().position(), eng::Vec3(40.0f, 100.0f, -12.0f));
-    EXPECT_EQ(marker->transform().position(), eng::Vec3(40.0f, 70.0f, -12.0f));
+    EXPECT_EQ(marker->transform().position(), eng::Vec3(40.0f, 90.0f, -12.0f));
     EXPECT_NEAR(marker->transform().eulerAngles().y, 120.0f, 1e-3f);
     EXPECT_NEAR(marker->transform().eulerAngles().x, 0.0f, 1e-3f) << "flat on the map";
     EXPECT_NEAR(camera->transform().forward().y, -1.0f, 1e-4f) << "north-up, looking down";
