@@ -10,6 +10,8 @@
 #include "platform/sound/SoundPlayer.h"
 #include "player/RobotPlay.h"
 
+#include <cmath>
+
 float BulletScript::playerDamageOnLevel(int levelSelect, float templateValue) {
     if (levelSelect >= 6 && levelSelect <= 10) {
         return 6.0f;
@@ -51,8 +53,8 @@ void BulletScript::update() {
     fireHit = true;
     hitEffect(target.transform().position(), target.transform().rotation(), 0.0f);
     hitEffect(hit->point, eng::kIdentity, kContactEffectSeconds);
-    applyDamage(target, Found::byProbe);
-    CarDestruction::wreck(target, gameObject());
+    const Outcome outcome = applyDamage(target, Found::byProbe);
+    report(outcome, wreckCar(target));
     world().destroy(&gameObject());
 }
 
@@ -63,15 +65,38 @@ void BulletScript::onContact(const eng::Contact& contact) {
     }
     fireHit = true;
     hitEffect(contact.point, eng::kIdentity, kContactEffectSeconds);
-    applyDamage(*target, Found::byContact);
+    const Outcome outcome = applyDamage(*target, Found::byContact);
     world().destroy(&gameObject());
-    CarDestruction::wreck(*target, gameObject());
+    report(outcome, wreckCar(*target));
+}
+
+bool BulletScript::wreckCar(eng::GameObject& target) {
+    const auto* car =
+        target.compareTag("EnemyCar") ? target.getComponent<CarDestruction>() : nullptr;
+    const bool intact = car && !car->isDestroyed;
+    CarDestruction::wreck(target, gameObject());
+    return intact;
+}
+
+void BulletScript::report(Outcome outcome, bool wreckedACar) {
+    const bool playersShot = shooterTag() == "Player";
+    eng::GameObject* view = world().find("MainCamera");
+    if (view && playersShot && (outcome == Outcome::damagedEnemy || wreckedACar)) {
+        world().sendMessage(*view, "ShotLanded", {}, eng::SendOptions::DontRequireReceiver);
+        return;
+    }
+    if (view && outcome == Outcome::damagedPlayer) {
+        const eng::Vec3 flight = transform().forward();
+        const float heading = glm::degrees(std::atan2(flight.x, flight.z));
+        world().sendMessage(*view, "PlayerHit", heading, eng::SendOptions::DontRequireReceiver);
+        return;
+    }
+    if (auto* sound = gameObject().getComponent<eng::SoundPlayer>()) {
+        sound->playOnce(kImpactSound); // a one-shot outlives the shot's removal
+    }
 }
 
 void BulletScript::hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter) {
-    if (auto* sound = gameObject().getComponent<eng::SoundPlayer>()) {
-        sound->playOnce("hit"); // a one-shot outlives the shot's removal
-    }
     if (!hitExplosionPrefab) {
         return;
     }
@@ -81,7 +106,7 @@ void BulletScript::hitEffect(eng::Vec3 position, eng::Quat rotation, float remov
     }
 }
 
-void BulletScript::applyDamage(eng::GameObject& target, Found how) {
+BulletScript::Outcome BulletScript::applyDamage(eng::GameObject& target, Found how) {
     const std::string source = shooterTag();
     const bool probe = how == Found::byProbe;
     if (target.compareTag("Player") && source != "Player") {
@@ -90,7 +115,7 @@ void BulletScript::applyDamage(eng::GameObject& target, Found how) {
         }
         world().sendMessage(target, "ApplyDamage", palyerDamage);
         if (!probe) {
-            return;
+            return Outcome::damagedPlayer;
         }
         if (target.name() == "PlayerRobot") {
             if (auto* animator = target.getComponent<eng::Animator>()) {
@@ -104,9 +129,16 @@ void BulletScript::applyDamage(eng::GameObject& target, Found how) {
                 health->VehicleReset();
             }
         }
-    } else if (target.compareTag("EnemyRobot") && source != "EnemyRobot") {
-        world().sendMessage(target, "ApplyDamage", enemyDamage);
+        return Outcome::damagedPlayer;
     }
+    if (target.compareTag("EnemyRobot") && source != "EnemyRobot") {
+        // An enemy whose health is already gone takes nothing more: no hit to tell of.
+        const HealthManager* health = target.getComponent<HealthManager>();
+        const float before = health ? health->currentHealth : 0.0f;
+        world().sendMessage(target, "ApplyDamage", enemyDamage);
+        return !health || health->currentHealth < before ? Outcome::damagedEnemy : Outcome::nothing;
+    }
+    return Outcome::nothing;
 }
 
 void BulletScript::inspect(eng::Inspector& out) const {

@@ -20,6 +20,11 @@
 //   anything else                           no damage
 // An intact "EnemyCar" is wrecked by shots of either side.
 //
+// What the hit did is told to "MainCamera" (no receiver required): "ShotLanded" when the
+// player's shot took health off an enemy robot or wrecked an intact car, "PlayerHit" with the
+// heading the shot flew on (degrees) when a shot damaged a player form. A hit that damaged
+// nothing sounds `kImpactSound` where it struck.
+//
 //   start()      the level's rule for `palyerDamage`.
 //   update()     every frame: "Hit Source: " and the shooter's name to the log; the probe.
 //   onContact()  the contact hit.
@@ -27,6 +32,7 @@ class BulletScript : public eng::Component {
 public:
     static constexpr float kProbeLength = 1.3f;
     static constexpr float kContactEffectSeconds = 3.0f;
+    static constexpr const char* kImpactSound = "impact";
 
     eng::Template hitExplosionPrefab;
     eng::ObjectRef fireSource;
@@ -45,9 +51,13 @@ public:
 
 private:
     enum class Found { byProbe, byContact };
+    enum class Outcome { nothing, damagedPlayer, damagedEnemy };
     std::string shooterTag() const;
     void hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter);
-    void applyDamage(eng::GameObject& target, Found how);
+    Outcome applyDamage(eng::GameObject& target, Found how);
+    // The car rule; true when it wrecked a car that was intact.
+    bool wreckCar(eng::GameObject& target);
+    void report(Outcome outcome, bool wreckedACar);
 
     std::string hitSourceLine_;
 };

@@ -3,6 +3,8 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
+#include <cmath>
+
 void DamageHandler::start() {
     inHitCondition = false;
 }
@@ -16,10 +18,22 @@ void DamageHandler::onContact(const eng::Contact& contact) {
     if (behaviour == BehaviourAction::enemy) {
         if (other->compareTag("Player") && !hittingEnemy) {
             world().sendMessage(*other, "ApplyDamage", applyDamage);
+            tellPlayerHit(*other);
         }
     } else if (inHitCondition && other->compareTag("EnemyCar") && hittingEnemy) {
         world().sendMessage(*other, "ApplyDamage", applyDamage);
     }
+}
+
+void DamageHandler::tellPlayerHit(const eng::GameObject& player) {
+    eng::GameObject* view = world().find("MainCamera");
+    if (!view) {
+        return;
+    }
+    // The blow goes from this object to the player, as a shot from here would fly.
+    const eng::Vec3 blow = player.transform().position() - transform().position();
+    const float heading = glm::degrees(std::atan2(blow.x, blow.z));
+    world().sendMessage(*view, "PlayerHit", heading, eng::SendOptions::DontRequireReceiver);
 }
 
 void DamageHandler::inspect(eng::Inspector& out) const {

@@ -4,6 +4,10 @@
 #include "level/BehaviourAction.h"
 #include "platform/Component.h"
 
+namespace eng {
+class GameObject;
+}
+
 // Contact damage between the player's forms and enemy cars. The enemy kind (on an enemy car)
 // hurts a player form it touches, except while the hit checker touches an enemy car
 // (`hittingEnemy`); the player kind (on a vehicle form) hurts an enemy car it rams, only while
@@ -11,7 +15,9 @@
 // an enemy car.
 //
 //   start()      `inHitCondition` := false.
-//   onContact()  "ApplyDamage" with `applyDamage` to the other object, by the rules above.
+//   onContact()  "ApplyDamage" with `applyDamage` to the other object, by the rules above; a
+//                player form hurt is told to "MainCamera" as "PlayerHit" with the heading from
+//                this object to it (no receiver required), as a shot from here would say.
 class DamageHandler : public eng::Component {
 public:
     float applyDamage = 10.0f;
@@ -21,4 +27,7 @@ public:
     void start() override;
     void onContact(const eng::Contact& contact) override;
     void inspect(eng::Inspector& out) const override;
+
+private:
+    void tellPlayerHit(const eng::GameObject& player);
 };

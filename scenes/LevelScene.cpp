@@ -25,6 +25,7 @@
 #include "scenes/HudCaptions.h"
 #include "scenes/LevelCombat.h"
 #include "scenes/LevelEnemies.h"
+#include "scenes/LevelHitFeedback.h"
 #include "scenes/LevelShareButtons.h"
 #include "scenes/PlayerForms.h"
 #include "scenes/ScreenParts.h"
@@ -452,6 +453,7 @@ void buildLevelScene(eng::World& world) {
         buildCityMap(*cityObject, city, *forms.miniMapCamera,
                      forms.miniMapCamera->gameObject().getComponent<MiniMapCameraFollow>()->height);
     buildHud(world, setup, canvas, forms.miniMapCamera, cityMap);
+    buildLevelHitFeedback(world, *setup);
     eng::Joystick* robotStick = buildFormControls(world, *setup, forms);
     const SharePanels panels = buildDialogs(world, setup, canvas);
     addLevelShareButtons(world, *camera, *setup, *panels.success, *panels.pause);

@@ -14,7 +14,6 @@
 #include "player/CarController.h"
 #include "player/HeliController.h"
 #include "player/JoystickEvent.h"
-#include "player/LookAt.h"
 #include "player/MiniMapCameraFollow.h"
 #include "player/MotorbikeController.h"
 #include "player/ParkAtLoad.h"
@@ -101,9 +100,8 @@ eng::GameObject* model(eng::World& world, const char* name, vehicles::Vehicle ki
     return m;
 }
 
-// The mini-map's camera straight above the robot, and a pointer beside it that turns to the
-// vehicle while one is driven (the mini-map shows where the robot was left and which way the
-// vehicle went).
+// The mini-map's camera straight above the shown form, and a pointer under it that turns with
+// the form's heading.
 eng::Camera* buildMiniMapCamera(eng::World& world, eng::GameObject* robot, int chosen) {
     eng::GameObject* rig = world.createObject("MiniMapCamera");
     rig->transform().setEulerAngles({90.0f, 0.0f, 0.0f});
@@ -119,15 +117,13 @@ eng::Camera* buildMiniMapCamera(eng::World& world, eng::GameObject* robot, int c
     follow->player.resize(kRobotLookCount);
     follow->player[static_cast<std::size_t>(chosen)] = robot;
 
-    eng::GameObject* rest = world.createObject("RobotLookAtRef", rig);
-    rest->transform().setLocalPosition({0.0f, 0.0f, 30.0f}); // 30 below the camera
-    rest->transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    eng::GameObject* pointer = world.createObject("playerPointer", rig);
-    pointer->addComponent<LookAt>();
+    eng::GameObject* pointer = world.createObject("playerPointer");
+    follow->playerMarker = pointer;
     eng::GameObject* tip = world.createObject("playerPointerTip", pointer);
-    tip->transform().setLocalPosition({0.0f, 0.0f, 4.0f});
+    // 10 under the camera: as large on the map as a cone of 2.5 by 5 at 30 under it.
+    tip->transform().setLocalPosition({0.0f, 0.0f, 1.35f});
     tip->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    tip->addComponent<eng::MeshRenderer>(eng::share(eng::coneMesh(2.5f, 5.0f, 12)), kPlayerMarker)
+    tip->addComponent<eng::MeshRenderer>(eng::share(eng::coneMesh(0.85f, 1.7f, 12)), kPlayerMarker)
         ->castShadows = false;
     // The map draws no meshes: the pointer's tip shows on it as a small marker.
     auto* tipMarker = tip->addComponent<eng::MiniMapMarker>();

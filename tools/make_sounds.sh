@@ -75,6 +75,21 @@ sx -n "${fmt[@]}" "$work/thud.wav" synth 0.14 sine 160-50 fade q 0.001 0.14 0.12
 sx -n "${fmt[@]}" "$work/grit.wav" synth 0.14 pinknoise fade q 0.001 0.14 0.13 gain -16
 sx -m "$work/thud.wav" "$work/grit.wav" "$out/hit.wav"
 
+# impact: a shot that strikes a wall or the ground, duller and quieter than a hit.
+sx -n "${fmt[@]}" "$out/impact.wav" synth 0.1 brownnoise fade q 0.001 0.1 0.09 \
+  lowpass 1200 gain -14
+
+# kill: two bright rising tones over a low thump, unlike any other sound of the fight.
+note k1 0.08 square 880.00 -18
+note k2 0.16 square 1318.51 -18
+sx "$work"/k1.wav "$work"/k2.wav "$work/kTones.wav"
+sx -n "${fmt[@]}" "$work/kThump.wav" synth 0.24 sine 120-40 fade q 0.001 0.24 0.2 gain -6
+sx -m "$work/kTones.wav" "$work/kThump.wav" "$out/kill.wav"
+
+# damage: the player's form is struck: a harsh low buzz that drops.
+sx -n "${fmt[@]}" "$out/damage.wav" synth 0.22 sawtooth 140-70 fade q 0.002 0.22 0.15 \
+  overdrive 12 lowpass 1500 gain -12
+
 # transform: a rising mechanical whirr with a tremolo.
 sx -n "${fmt[@]}" "$out/transform.wav" synth 0.8 square 180-720 tremolo 24 60 \
   fade q 0.01 0.8 0.15 lowpass 3000 gain -16

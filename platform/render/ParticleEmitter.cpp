@@ -114,11 +114,15 @@ float ParticleEmitter::random(float lo, float hi) {
 }
 
 void ParticleEmitter::spawn() {
+    spawnAt(transform().position());
+}
+
+void ParticleEmitter::spawnAt(Vec3 position) {
     if (static_cast<int>(particles_.size()) >= settings.maxParticles) {
         return;
     }
     Particle p;
-    p.position = transform().position();
+    p.position = position;
     const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
     p.velocity = transform().transformDirection(settings.velocity) + jitter * settings.spread;
     p.lifetime = std::max(0.05f, settings.lifetime + random(-1.0f, 1.0f) * settings.lifetimeJitter);
@@ -133,8 +137,18 @@ void ParticleEmitter::update() {
         owed_ += settings.rate * dt;
         const int count = static_cast<int>(owed_);
         owed_ -= static_cast<float>(count);
-        emit(count);
+        if (settings.alongPath && moved_) {
+            // Oldest first, so the trail ages from its tail to where the emitter is now.
+            const Vec3 from = lastPosition_, to = transform().position();
+            for (int i = 0; i < count; ++i) {
+                spawnAt(from + (to - from) * (float(i + 1) / float(count)));
+            }
+        } else {
+            emit(count);
+        }
     }
+    lastPosition_ = transform().position();
+    moved_ = true;
     const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;

@@ -28,6 +28,9 @@ struct ParticleSettings {
     bool additive = false; // glowing (fire, sparks) instead of covering (smoke)
     int maxParticles = 200;
     bool destroyWhenDone = false; // removes the object once a non-looping effect has faded
+    // The particles a frame emits are spread along the way the object moved since the last
+    // frame, not heaped where it is now: a fast emitter draws an unbroken trail (a tracer).
+    bool alongPath = false;
 };
 
 ParticleSettings particleSettings(ParticlePreset preset);
@@ -66,11 +69,14 @@ public:
 private:
     float random(float lo, float hi);
     void spawn();
+    void spawnAt(Vec3 position);
 
     std::vector<Particle> particles_;
     bool emitting_ = false;
     bool playedOnce_ = false;
     float owed_ = 0.0f; // fractional particles carried to the next frame
+    Vec3 lastPosition_{0.0f};
+    bool moved_ = false; // lastPosition_ holds the last frame's position
     std::uint32_t seed_ = 0;
 };
 

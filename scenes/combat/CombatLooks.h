@@ -14,7 +14,7 @@ eng::Template vehicleShot();
 // The enemies' shot (red), for the enemy robots' behaviour to fire with `fireSource` set.
 eng::Template enemyShot();
 
-// Sparks where a shot hits, with the "hit" sound; they remove themselves once faded.
+// Sparks where a shot hits; they remove themselves once faded.
 eng::Template hitSparks();
 // A short flash and a puff drifting off the muzzle (the straight `Bullet`).
 eng::Template muzzleFlash();

@@ -103,4 +103,38 @@ TEST_F(PlayerForms, EachVehicleDrivesForwardForThreeSecondsAboveTheGround) {
     }
 }
 
+// The robot is left behind, hidden, where the car appeared: the map must be above the car.
+TEST_F(PlayerForms, TheMiniMapIsAboveTheCarAfterDrivingItsMarkerTurnedWithTheCar) {
+    const fs::path dump = dir / "d.json";
+    const fs::path script = write("drive.txt", "at 2 click btn_Play\n"
+                                               "at 5 click Transformation_car\n"
+                                               "at 320 key down Up\n"
+                                               "at 420 key down Right\n"
+                                               "at 470 key up Right\n"
+                                               "at 520 key up Up\n");
+    const RunResult r = run("--scene levels --set LevelSelect=1 --frames 560 --script " +
+                            script.string() + " --dump-state " + dump.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json d = read(dump);
+    const auto& car = *object(d, "Player");
+    const auto& robot = *object(d, "PlayerRobot");
+    const auto& map = *object(d, "MiniMapCamera");
+    ASSERT_TRUE(car["active"].get<bool>());
+    const double apart =
+        std::hypot(car["position"][0].get<double>() - robot["position"][0].get<double>(),
+                   car["position"][2].get<double>() - robot["position"][2].get<double>());
+    ASSERT_GT(apart, 15.0) << "the car drove away from where the robot was left";
+    EXPECT_EQ(map["target"], "Player");
+    EXPECT_NEAR(map["position"][0].get<double>(), car["position"][0].get<double>(), 0.01);
+    EXPECT_NEAR(map["position"][2].get<double>(), car["position"][2].get<double>(), 0.01);
+    const double heading = car["euler"][1].get<double>();
+    const double marker = map["playerMarkerHeading"].get<double>();
+    EXPECT_NEAR(std::remainder(marker - heading, 360.0), 0.0, 0.01);
+    EXPECT_GT(std::abs(std::remainder(heading, 360.0)), 10.0)
+        << "the car turned off the heading it started on";
+    const auto& pointer = *object(d, "playerPointer");
+    EXPECT_NEAR(pointer["position"][0].get<double>(), car["position"][0].get<double>(), 0.01);
+    EXPECT_NEAR(std::remainder(pointer["euler"][1].get<double>() - heading, 360.0), 0.0, 0.01);
+}
+
 } // namespace

@@ -65,4 +65,45 @@ TEST_F(MiniMapCameraTest, KeepsFollowingAHiddenTargetAndCopiesRotationOnlyWhenAs
     EXPECT_NEAR(camera->transform().eulerAngles().y, 30.0f, 1e-3f);
 }
 
+// The robot hidden while the car is driven: the map is above the car, its marker turns with it.
+TEST_F(MiniMapCameraTest, FollowsTheShownFormAndTurnsTheMarkerWithItsHeading) {
+    PlayerSelectionShared::SelectCount = 0;
+    build();
+    eng::GameObject* car = world.createObject("Player");
+    car->setTag("Player");
+    car->setActive(false);
+    eng::GameObject* marker = world.createObject("playerPointer");
+    follow->playerMarker = marker;
+    looks[0]->setTag("Player");
+    frames(1);
+    EXPECT_EQ(follow->target->name(), "look0");
+
+    looks[0]->setActive(false);
+    car->setActive(true);
+    car->transform().setPosition({40.0f, 0.5f, -12.0f});
+    car->transform().setEulerAngles({5.0f, 120.0f, 0.0f});
+    frames(1);
+    EXPECT_EQ(follow->target->name(), "Player");
+    EXPECT_EQ(camera->transform().position(), eng::Vec3(40.0f, 100.0f, -12.0f));
+    EXPECT_EQ(marker->transform().position(), eng::Vec3(40.0f, 90.0f, -12.0f));
+    EXPECT_NEAR(marker->transform().eulerAngles().y, 120.0f, 1e-3f);
+    EXPECT_NEAR(marker->transform().eulerAngles().x, 0.0f, 1e-3f) << "flat on the map";
+    EXPECT_NEAR(camera->transform().forward().y, -1.0f, 1e-4f) << "north-up, looking down";
+    EXPECT_NEAR(camera->transform().up().z, 1.0f, 1e-4f);
+
+    // A transformation plays: no form is shown, the map stays where the car was.
+    car->setActive(false);
+    frames(1);
+    EXPECT_EQ(camera->transform().position(), eng::Vec3(40.0f, 100.0f, -12.0f));
+
+    // With `rotataion` the map turns with the heading and still looks straight down.
+    car->setActive(true);
+    follow->rotataion = true;
+    frames(1);
+    EXPECT_NEAR(camera->transform().forward().y, -1.0f, 1e-4f);
+    const eng::Vec3 mapUp = camera->transform().up();
+    EXPECT_NEAR(mapUp.x, std::sin(glm::radians(120.0f)), 1e-4f) << "the car's heading is up";
+    EXPECT_NEAR(mapUp.z, std::cos(glm::radians(120.0f)), 1e-4f);
+}
+
 } // namespace

@@ -64,4 +64,50 @@ TEST_F(ParticleEmitterTest, SparksFallAndHiddenEmittersLeaveTheDrawList) {
               0);
 }
 
+// A tracer moving 3 units a frame: its particles fill the way it went, with no gap wider
+// than its particles, where a plain emitter heaps each frame's particles in one spot.
+TEST_F(ParticleEmitterTest, AnEmitterAlongItsPathLeavesAnUnbrokenTrail) {
+    for (const bool alongPath : {true, false}) {
+        SCOPED_TRACE(alongPath);
+        eng::ParticleEmitter* trail = nullptr;
+        {
+            eng::World::BuildScope scope(world); // shown with these settings, not the preset's
+            trail = world.createObject("tracer")->addComponent<eng::ParticleEmitter>();
+            eng::ParticleSettings& s = trail->settings;
+            s.burst = 0;
+            s.rate = 600.0f; // 10 a frame
+            s.lifetime = 1.0f;
+            s.lifetimeJitter = 0.0f;
+            s.spread = 0.0f;
+            s.velocity = eng::Vec3(0.0f);
+            s.startSize = s.endSize = 0.5f;
+            s.maxParticles = 200;
+            s.alongPath = alongPath;
+        }
+        for (int f = 0; f < 6; ++f) {
+            frames(1);
+            trail->transform().translate({0.0f, 0.0f, 3.0f});
+        }
+        frames(1);
+        std::vector<float> z;
+        for (const eng::Particle& p : trail->particles()) {
+            z.push_back(p.position.z);
+        }
+        std::sort(z.begin(), z.end());
+        float widest = 0.0f;
+        for (std::size_t k = 1; k < z.size(); ++k) {
+            widest = std::max(widest, z[k] - z[k - 1]);
+        }
+        ASSERT_FALSE(z.empty());
+        EXPECT_NEAR(z.back(), 18.0f, 1e-3f) << "the newest is where the emitter is";
+        if (alongPath) {
+            EXPECT_LE(widest, trail->settings.startSize);
+        } else {
+            EXPECT_NEAR(widest, 3.0f, 1e-3f);
+        }
+        world.destroy(&trail->gameObject());
+        frames(1);
+    }
+}
+
 } // namespace

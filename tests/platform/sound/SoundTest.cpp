@@ -122,7 +122,7 @@ TEST_F(SoundTest, ClipLengthAndSamplesComeFromTheFile) {
 TEST_F(SoundTest, CommittedGameSoundsLoadWithTheirLengths) {
     world.services().assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
     for (const char* name : {"button", "levelComplete", "levelFailed", "gamePlay", "shot",
-                             "explosion", "hit", "transform"}) {
+                             "explosion", "hit", "transform", "impact", "kill", "damage"}) {
         SCOPED_TRACE(name);
         EXPECT_GT(sound->clipLength(name), 0.0);
     }
