@@ -129,12 +129,14 @@ GameObject* World::findWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
+    // The same walk as a find, on to the end: every frame some component lists the enemies.
     std::vector<GameObject*> found;
-    for (GameObject* o : hierarchy()) {
+    firstFindable([&found, tag](GameObject* o) {
         if (o->tag() == tag && findable(o)) {
             found.push_back(o);
         }
-    }
+        return false;
+    });
     return found;
 }
 

@@ -6,6 +6,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace eng {
 
 Mat4 Camera::viewMatrix() const {
@@ -50,26 +54,54 @@ const WalkSafeList<Camera>& Camera::active() {
     return activeList<Camera>();
 }
 
+namespace {
+
+// Where an object stands in hierarchy order: its root's place, then each child's place.
+std::vector<std::size_t> placeInHierarchy(const World& world, const GameObject& object) {
+    std::vector<std::size_t> place;
+    const GameObject* o = &object;
+    for (; o->parent(); o = o->parent()) {
+        const auto& siblings = o->parent()->children();
+        place.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), o) -
+                                                 siblings.begin()));
+    }
+    const auto& roots = world.roots();
+    place.push_back(
+        static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+} // namespace
+
 Camera* Camera::picking(const World& world) {
+    // Several components ask every frame, so this looks at the shown cameras only (a handful)
+    // rather than at every object; they are put in hierarchy order, where the first one counts.
+    std::vector<std::pair<std::vector<std::size_t>, Camera*>> shown;
+    for (Camera* c : active()) {
+        if (&c->world() == &world && c->enabled() && c->gameObject().activeInHierarchy()) {
+            shown.emplace_back(std::vector<std::size_t>{}, c);
+        }
+    }
+    if (shown.size() > 1) {
+        for (auto& [place, c] : shown) {
+            place = placeInHierarchy(world, c->gameObject());
+        }
+        // Stable: cameras on one object keep the order they were added in.
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     Camera* tagged = nullptr;
     Camera* any = nullptr;
-    for (GameObject* o : world.hierarchy()) {
-        if (!o->activeInHierarchy()) {
-            continue;
+    for (const auto& [place, c] : shown) {
+        if (c->usedForPicking) {
+            return c;
         }
-        for (Camera* c : o->getComponents<Camera>()) {
-            if (!c->enabled()) {
-                continue;
-            }
-            if (c->usedForPicking) {
-                return c;
-            }
-            if (!tagged && o->compareTag("MainCamera")) {
-                tagged = c;
-            }
-            if (!any) {
-                any = c;
-            }
+        if (!tagged && c->gameObject().compareTag("MainCamera")) {
+            tagged = c;
+        }
+        if (!any) {
+            any = c;
         }
     }
     return tagged ? tagged : any;
