@@ -37,34 +37,32 @@ Piece joint(float radius, float width, Vec3 p) {
     return {eng::cylinderMesh(radius, width, 8), at(p, {0, 0, 90}), Paint::Joint};
 }
 
-// Chest, waist and hips, a plate and a glowing core on the chest, a pack on the back: all
-// within the torso's size but the pack and the plate, which stand proud front and back.
+// Chest, waist and hips, a plate on the chest, a pack on the back: all within the torso's size
+// but the pack and the plate, which stand proud front and back. A shape keeps to two paints
+// at most: each paint more is one more draw for every robot.
 Pieces torso(Vec3 s) {
     return {plate({s.x, s.y * 0.58f, s.z}, {0, s.y * 0.21f, 0}, Paint::Body),
             plate({s.x * 0.62f, s.y * 0.34f, 0.06f}, {0, s.y * 0.24f, s.z * 0.5f}, Paint::Trim),
-            {eng::boxMesh({s.x * 0.16f, s.y * 0.1f, 0.03f}),
-             at({0, s.y * 0.22f, s.z * 0.5f + 0.035f}), Paint::Eyes},
             {eng::boxMesh({s.x * 0.62f, s.y * 0.22f, s.z * 0.75f}), at({0, -s.y * 0.18f, 0}),
-             Paint::Joint},
+             Paint::Trim},
             plate({s.x * 0.82f, s.y * 0.22f, s.z * 0.9f}, {0, -s.y * 0.39f, 0}, Paint::Body),
             plate({s.x * 0.55f, s.y * 0.42f, 0.16f}, {0, s.y * 0.2f, -s.z * 0.5f - 0.06f},
                   Paint::Trim)};
 }
 
-// The head with a jaw and an ear joint each side; the visor is a shape of its own.
+// The head with a crest, a jaw and an ear joint each side; the visor is a shape of its own.
 Pieces head(Vec3 s) {
     return {
         plate(s, Vec3(0.0f), Paint::Trim),
+        {eng::boxMesh({0.06f, 0.05f, s.z * 0.8f}), at({0, s.y * 0.5f + 0.025f, 0}), Paint::Trim},
         {eng::boxMesh({s.x * 0.8f, s.y * 0.25f, s.z * 0.3f}), at({0, -s.y * 0.3f, s.z * 0.38f}),
          Paint::Joint},
-        joint(s.y * 0.18f, s.x + 0.08f, {0, s.y * 0.05f, 0}),
-        {eng::boxMesh({0.06f, 0.05f, s.z * 0.8f}), at({0, s.y * 0.5f + 0.025f, 0}), Paint::Body}};
+        joint(s.y * 0.18f, s.x + 0.08f, {0, s.y * 0.05f, 0})};
 }
 
 Pieces visor(Vec3 head) {
-    return {
-        {eng::bevelBoxMesh({head.x * 0.76f, 0.08f, 0.04f}, 0.012f), at({0, 0, 0.01f}), Paint::Eyes},
-        {eng::boxMesh({head.x * 0.86f, 0.13f, 0.03f}), at({0, 0, -0.005f}), Paint::Joint}};
+    return {{eng::bevelBoxMesh({head.x * 0.76f, 0.08f, 0.04f}, 0.012f), at({0, 0, 0.01f}),
+             Paint::Eyes}};
 }
 
 // Shoulder ball, upper arm, elbow, forearm and hand, top to bottom. Nothing reaches past the
@@ -84,32 +82,31 @@ Pieces leg(Vec3 s) {
     return {plate({s.x * 0.9f, s.y * 0.4f, s.z * 0.9f}, {0, s.y * 0.28f, 0}, Paint::Body),
             joint(s.z * 0.3f, s.x, {0, s.y * 0.04f, 0}),
             {eng::boxMesh({s.x * 0.6f, s.y * 0.12f, 0.06f}), at({0, s.y * 0.04f, s.z * 0.5f}),
-             Paint::Trim},
+             Paint::Body},
             plate({s.x, s.y * 0.36f, s.z}, {0, -s.y * 0.2f, 0}, Paint::Body),
             plate({s.x, s.y * 0.1f, s.z * 1.5f}, {0, -s.y * 0.45f, s.z * 0.2f}, Paint::Body)};
 }
 
-// A rifle held along +Z: receiver, barrel and muzzle, grip, magazine and a lit sight.
+// A rifle held along +Z: receiver, barrel and muzzle, grip, magazine and sight.
 Pieces gun() {
-    return {
-        plate({0.12f, 0.14f, 0.34f}, {0, 0, -0.05f}, Paint::Gun),
-        {eng::cylinderMesh(0.035f, 0.3f, 6), at({0, 0.02f, 0.25f}, {90, 0, 0}), Paint::Joint},
-        {eng::cylinderMesh(0.05f, 0.07f, 6), at({0, 0.02f, 0.41f}, {90, 0, 0}), Paint::Gun},
-        {eng::boxMesh({0.07f, 0.14f, 0.07f}), at({0, -0.12f, -0.1f}, {-12, 0, 0}), Paint::Joint},
-        {eng::boxMesh({0.06f, 0.12f, 0.08f}), at({0, -0.11f, 0.06f}), Paint::Gun},
-        {eng::boxMesh({0.04f, 0.04f, 0.1f}), at({0, 0.09f, -0.02f}), Paint::Eyes}};
+    return {plate({0.12f, 0.14f, 0.34f}, {0, 0, -0.05f}, Paint::Gun),
+            {eng::cylinderMesh(0.035f, 0.3f, 6), at({0, 0.02f, 0.25f}, {90, 0, 0}), Paint::Gun},
+            {eng::cylinderMesh(0.05f, 0.07f, 6), at({0, 0.02f, 0.41f}, {90, 0, 0}), Paint::Gun},
+            {eng::boxMesh({0.07f, 0.14f, 0.07f}), at({0, -0.12f, -0.1f}, {-12, 0, 0}), Paint::Gun},
+            {eng::boxMesh({0.06f, 0.12f, 0.08f}), at({0, -0.11f, 0.06f}), Paint::Gun},
+            {eng::boxMesh({0.04f, 0.04f, 0.1f}), at({0, 0.09f, -0.02f}), Paint::Gun}};
 }
 
 Pieces shoulderPlate(float side) {
     const Vec3 s(side);
     return {plate({s.x, s.y * 0.7f, s.z}, {0, s.y * 0.15f, 0}, Paint::Trim),
             {eng::boxMesh({s.x * 1.02f, s.y * 0.12f, s.z * 0.6f}), at({0, s.y * 0.1f, 0}),
-             Paint::Body}};
+             Paint::Trim}};
 }
 
 Pieces antenna(float height) {
     return {{eng::cylinderMesh(0.02f, height, 6), at(Vec3(0.0f)), Paint::Trim},
-            {eng::sphereMesh(0.04f, 6, 4), at({0, height * 0.5f, 0}), Paint::Eyes}};
+            {eng::sphereMesh(0.04f, 6, 4), at({0, height * 0.5f, 0}), Paint::Trim}};
 }
 
 } // namespace
