@@ -17,6 +17,7 @@ struct CityLayout {
 
     float blockSize = 36.0f; // a block's side, buildings included
     float streetWidth = 14.0f;
+    float kerbHeight = 0.15f; // the pavements' top over the street; low enough to walk up
     int blocksPerSide = 8;
     std::vector<Building> buildings;
 

@@ -2,23 +2,53 @@
 
 #include "platform/nav/Navigation.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/DrawDistance.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/CityDressing.h"
+#include "scenes/StreetFurniture.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
 using eng::Vec3;
 using eng::Vec4;
 
-constexpr float kKerbHeight = 0.15f; // low enough to walk up
 const Vec4 kAsphalt{0.23f, 0.24f, 0.26f, 1.0f};
 const Vec4 kPavement{0.55f, 0.55f, 0.52f, 1.0f};
 const Vec4 kWindowBand{0.16f, 0.2f, 0.28f, 1.0f};
 
 eng::Mat4 placed(Vec3 center) {
     return glm::translate(eng::Mat4(1.0f), center);
+}
+
+// The street furniture under "Dressing", merged into one mesh a block ("DressingBlock1" ...)
+// so each draws in one call and is culled with its block, and drawn only near the view; with
+// `walls`, the solid pieces join the city's collider and so cut their places out of the navigation
+// mesh.
+void addDressing(eng::World& world, eng::GameObject* root, const CityLayout& city, Vec3 offset,
+                 eng::TriangleMesh* walls) {
+    const CityDressing dressing = CityDressing::place(city);
+    std::map<int, eng::MeshMerger> blocks;
+    for (const CityDressing::Item& item : dressing.items) {
+        const eng::Mat4 where = placed(offset) * street_furniture::placement(item);
+        blocks[item.block].add(street_furniture::mesh(item.kind, item.variant), where);
+        if (walls && CityDressing::blocks(item.kind)) {
+            walls->append(street_furniture::collider(item.kind), where);
+        }
+    }
+    eng::GameObject* parent = world.createObject("Dressing", root);
+    for (auto& [block, merger] : blocks) {
+        world.createObject("DressingBlock" + std::to_string(block + 1), parent)
+            ->addComponent<eng::MeshRenderer>(merger.finish())
+            ->castShadows = false; // a third of the shadow map's work for shadows a few pixels wide
+    }
+    // Beyond a few blocks the furniture is a few pixels each: not worth its triangles.
+    parent->addComponent<eng::DrawDistance>();
 }
 
 // The city as it is drawn; with `solid`, also its collider and its navigation mesh.
@@ -62,16 +92,16 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
             for (int j = 0; j < city.blocksPerSide; ++j) {
                 const Vec3 center{
                     -half + city.streetWidth + pitch * float(i) + city.blockSize * 0.5f,
-                    kKerbHeight * 0.5f,
+                    city.kerbHeight * 0.5f,
                     -half + city.streetWidth + pitch * float(j) + city.blockSize * 0.5f};
-                ground.add(eng::boxMesh({city.blockSize, kKerbHeight, city.blockSize}),
+                ground.add(eng::boxMesh({city.blockSize, city.kerbHeight, city.blockSize}),
                            placed(offset + center), kPavement);
             }
         }
     }
     // Buildings: on the streets they stand on the pavements, each with a darker band of
     // windows every few floors.
-    const float base = look.streets ? kKerbHeight : 0.0f;
+    const float base = look.streets ? city.kerbHeight : 0.0f;
     auto middle = [&](const CityLayout::Building& b) {
         return b.center + offset + Vec3(0.0f, b.size.y * 0.5f + base, 0.0f);
     };
@@ -103,6 +133,9 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
     }
     eng::GameObject* buildingObject = world.createObject("Buildings", root);
     buildingObject->addComponent<eng::MeshRenderer>(buildings.finish());
+    if (look.streets) {
+        addDressing(world, root, city, offset, solid ? &walls : nullptr);
+    }
     if (!solid) {
         return root;
     }

@@ -146,11 +146,19 @@ PlayerForms buildPlayerForms(eng::World& world, eng::GameObject& mainCamera, Gam
     forms.walker = forms.robot->getComponent<RobotWalker>();
     setup.player = forms.robot;
 
-    forms.bike = buildVehicle(world, "PlayerBike", vehicles::buildMotorbike, 1.6f);
+    // The vehicles wear the chosen robot's colours: one machine in four forms.
+    const RobotColors& paint = look.colors;
+    forms.bike = buildVehicle(
+        world, "PlayerBike",
+        [&](eng::World& w, eng::GameObject& o) { vehicles::buildMotorbike(w, o, paint); }, 1.6f);
     forms.bikeControls = forms.bike->addComponent<BikeUIControls>();
-    forms.car = buildVehicle(world, "Player", vehicles::buildCar, 1.8f);
+    forms.car = buildVehicle(
+        world, "Player",
+        [&](eng::World& w, eng::GameObject& o) { vehicles::buildCar(w, o, paint); }, 1.8f);
     forms.carController = forms.car->getComponent<CarController>();
-    forms.heli = buildVehicle(world, "RobotHeli", vehicles::buildHelicopter, 2.8f);
+    forms.heli = buildVehicle(
+        world, "RobotHeli",
+        [&](eng::World& w, eng::GameObject& o) { vehicles::buildHelicopter(w, o, paint); }, 2.8f);
     forms.heliController = forms.heli->getComponent<HeliController>();
 
     auto* transformation =

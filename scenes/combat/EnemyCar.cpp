@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/MiniMapMarker.h"
 #include "scenes/combat/CombatLooks.h"
@@ -25,46 +26,49 @@ constexpr float kMass = 10.0f;
 constexpr float kSpeed = 9.0f;
 constexpr float kContactDamage = 10.0f;
 
-struct CarMeshes {
-    eng::MeshPtr body = eng::share(eng::boxMesh({2.0f, 0.7f, 4.2f}));
-    eng::MeshPtr cabin = eng::share(eng::boxMesh({1.8f, 0.6f, 2.2f}));
-    eng::MeshPtr window = eng::share(eng::boxMesh({1.84f, 0.4f, 1.9f}));
-    eng::MeshPtr wheel = eng::share(eng::cylinderMesh(0.4f, 0.3f, 14));
-    eng::MeshPtr lamp = eng::share(eng::boxMesh({0.4f, 0.18f, 0.06f}));
-};
-
-const CarMeshes& meshes() {
-    static const CarMeshes shared;
-    return shared;
+eng::Mat4 at(Vec3 p, Vec3 euler = Vec3(0.0f)) {
+    return glm::translate(eng::Mat4(1.0f), p) * glm::mat4_cast(eng::fromEuler(euler));
 }
 
-void part(eng::World& world, eng::GameObject* car, const char* name, const eng::MeshPtr& mesh,
-          Vec3 at, Vec4 color, Vec3 euler = Vec3(0.0f)) {
-    eng::GameObject* o = world.createObject(name, car);
-    o->transform().setLocalPosition(at);
-    o->transform().setLocalEulerAngles(euler);
-    o->addComponent<eng::MeshRenderer>(mesh, color);
+// The hostile scheme: the paint under black armour, a ram bar with spikes, slit lamps and a
+// roof bar glowing red, so an enemy car never reads as a parked one or the player's.
+eng::MeshPtr carMesh(Vec4 paint) {
+    const Vec4 armour{0.09f, 0.09f, 0.1f, 1.0f};
+    const Vec4 glow{1.0f, 0.12f, 0.06f, 1.0f};
+    const Vec4 glass{0.08f, 0.08f, 0.1f, 1.0f};
+    eng::Mesh m;
+    m.append(eng::bevelBoxMesh({2.0f, 0.7f, 4.2f}, 0.14f), at({0.0f, 0.75f, 0.0f}), paint);
+    m.append(eng::bevelBoxMesh({1.8f, 0.55f, 2.2f}, 0.1f), at({0.0f, 1.38f, -0.3f}), armour);
+    m.append(eng::boxMesh({1.84f, 0.22f, 1.7f}), at({0.0f, 1.42f, -0.25f}), glass);
+    m.append(eng::bevelBoxMesh({1.7f, 0.1f, 1.4f}, 0.04f), at({0.0f, 1.1f, 1.3f}), armour);
+    m.append(eng::boxMesh({1.2f, 0.08f, 0.12f}), at({0.0f, 1.7f, 0.2f}), glow);
+    m.append(eng::bevelBoxMesh({2.2f, 0.24f, 0.3f}, 0.06f), at({0.0f, 0.55f, 2.2f}), armour);
+    for (const float x : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+        m.append(eng::coneMesh(0.08f, 0.3f, 6), at({x, 0.55f, 2.45f}, {90.0f, 0, 0}), armour);
+    }
+    for (const float x : {-0.65f, 0.65f}) {
+        m.append(eng::boxMesh({0.44f, 0.08f, 0.06f}), at({x, 0.9f, 2.11f}, {0, 0, x * 15.0f}),
+                 glow);
+        m.append(eng::boxMesh({0.4f, 0.1f, 0.06f}), at({x, 0.9f, -2.11f}), glow * 0.7f);
+        m.append(eng::boxMesh({0.06f, 0.3f, 3.0f}), at({x * 1.55f, 0.75f, 0.0f}), armour);
+    }
+    const Vec4 tyre{0.08f, 0.08f, 0.09f, 1.0f};
+    const Vec4 rim{0.25f, 0.05f, 0.05f, 1.0f};
+    for (int k = 0; k < 4; ++k) {
+        const float x = k % 2 == 0 ? -0.95f : 0.95f;
+        const float z = k < 2 ? 1.3f : -1.3f;
+        m.append(eng::wheelMesh(0.42f, 0.32f, tyre, rim, 5, 14), at({x, 0.42f, z}));
+    }
+    return eng::share(std::move(m));
 }
 
 } // namespace
 
 eng::GameObject* buildEnemyCar(eng::World& world, const std::string& name, eng::GameObject* route,
                                Vec4 paint) {
-    const CarMeshes& m = meshes();
     eng::GameObject* car = world.createObject(name);
     car->setTag("EnemyCar");
-    part(world, car, "CarBody", m.body, {0.0f, 0.75f, 0.0f}, paint);
-    part(world, car, "Cabin", m.cabin, {0.0f, 1.4f, -0.3f}, paint * 0.8f + Vec4(0, 0, 0, 0.2f));
-    part(world, car, "Windows", m.window, {0.0f, 1.45f, -0.3f}, {0.2f, 0.3f, 0.4f, 1.0f});
-    const Vec4 tyre{0.08f, 0.08f, 0.09f, 1.0f};
-    const char* wheels[4] = {"WheelFL", "WheelFR", "WheelBL", "WheelBR"};
-    for (int k = 0; k < 4; ++k) {
-        const float x = k % 2 == 0 ? -0.95f : 0.95f;
-        const float z = k < 2 ? 1.3f : -1.3f;
-        part(world, car, wheels[k], m.wheel, {x, 0.4f, z}, tyre, {0.0f, 0.0f, 90.0f});
-    }
-    part(world, car, "HeadLampL", m.lamp, {-0.65f, 0.85f, 2.11f}, {1.0f, 0.95f, 0.7f, 1.0f});
-    part(world, car, "HeadLampR", m.lamp, {0.65f, 0.85f, 2.11f}, {1.0f, 0.95f, 0.7f, 1.0f});
+    world.createObject("CarBody", car)->addComponent<eng::MeshRenderer>(carMesh(paint));
 
     auto* collider = car->addComponent<eng::BoxCollider>();
     collider->setSize(kSize);

@@ -29,9 +29,12 @@ const std::array<RobotLook, kRobotLookCount> kPlayerLooks = {
                .antenna = 0.45f}},
 };
 
-const RobotLook kEnemyLook{{.body = {0.7f, 0.12f, 0.1f, 1.0f},
-                            .trim = {0.25f, 0.25f, 0.28f, 1.0f},
-                            .eyes = {1.0f, 0.5f, 0.1f, 1.0f}},
+// Hostile: deep red plates on near-black trim, a red visor; nothing like the player's three.
+const RobotLook kEnemyLook{{.body = {0.62f, 0.08f, 0.07f, 1.0f},
+                            .trim = {0.17f, 0.17f, 0.19f, 1.0f},
+                            .eyes = {1.0f, 0.22f, 0.08f, 1.0f},
+                            .gun = {0.1f, 0.1f, 0.11f, 1.0f},
+                            .joint = {0.08f, 0.08f, 0.09f, 1.0f}},
                            {}};
 
 } // namespace

@@ -9,10 +9,15 @@
 #include <vector>
 
 // The one robot of the game: the rig's parts (body, head, arms, legs, see RobotRig.h), each
-// carrying boxes of a look's silhouette in the look's colours, and a gun in the right hand.
+// carrying shapes of a look's silhouette in the look's colours, and a gun in the right hand.
+// A shape is made of several pieces (bevelled plates, joints, a visor, hands and feet): those
+// of its first paint merged into the shape's own mesh, those of each other paint into a child
+// named after the paint ("TorsoShapeTrim", "LeftLegShapeJoint"), each tinted by its colour, so
+// every robot built from one model shares its meshes whatever its colours. The shape's own
+// mesh spans its silhouette size (the feet reach a little forward).
 // The level's player and enemies, the demo city and the robot screens all build it here.
 //
-//     RobotModel heavy(playerRobotLook(1).silhouette);   // the meshes, made once
+//     RobotModel heavy(playerRobotLook(1).silhouette);   // the pieces, made once
 //     heavy.build(world, *object, playerRobotLook(1).colors);
 //     buildRobotModel(world, *object, enemyRobotLook()); // a single robot
 //
@@ -24,16 +29,29 @@ public:
 
     void build(eng::World& world, eng::GameObject& robot, const RobotColors& colors) const;
 
+    enum class Paint { Body, Trim, Eyes, Gun, Joint };
+    struct Piece {
+        eng::Mesh mesh;
+        eng::Mat4 at; // within its shape
+        Paint paint;
+    };
+
 private:
-    enum class Paint { Body, Trim, Eyes, Gun };
+    struct Coat {
+        Paint paint;
+        eng::MeshPtr mesh;
+    };
     struct Shape {
         std::string_view part; // path of the rig's part it hangs on
         std::string name;
         eng::Vec3 offset;
-        eng::MeshPtr mesh;
-        Paint paint;
+        std::vector<Coat> coats; // the first is the shape's own
     };
+    void add(std::string_view part, std::string name, eng::Vec3 offset,
+             const std::vector<Piece>& pieces);
+
     std::vector<Shape> shapes_;
 };
 
+// One model per look for the whole run, so every robot of a look shares its meshes.
 void buildRobotModel(eng::World& world, eng::GameObject& robot, const RobotLook& look);

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
 #include "platform/sound/SoundPlayer.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -110,34 +111,45 @@ std::shared_ptr<const eng::AnimationClip> clip(Vehicle vehicle, const char* name
 }
 
 eng::GameObject* piece(eng::World& world, eng::GameObject* bodyMesh, const char* name,
-                       eng::Mesh mesh, eng::Vec4 color, Vec3 euler = Vec3(0.0f)) {
+                       eng::Mesh mesh, Vec3 euler = Vec3(0.0f)) {
     eng::GameObject* holder = world.createObject(name, bodyMesh);
     holder->transform().setLocalPosition(kInChest.at);
     eng::GameObject* shape = world.createObject(std::string(name) + "Shape", holder);
     shape->transform().setLocalEulerAngles(euler);
-    shape->addComponent<eng::MeshRenderer>(eng::share(std::move(mesh)), color);
+    shape->addComponent<eng::MeshRenderer>(eng::share(std::move(mesh)));
     return holder;
 }
 
-void vehiclePieces(eng::World& world, eng::GameObject* bodyMesh, Vehicle vehicle) {
+// The vehicle's own pieces, in the robot's colours like the vehicle they become.
+void vehiclePieces(eng::World& world, eng::GameObject* bodyMesh, Vehicle vehicle,
+                   const RobotColors& paint) {
     const eng::Vec4 tyre{0.08f, 0.08f, 0.09f, 1.0f};
-    const eng::Vec4 dark{0.15f, 0.15f, 0.18f, 1.0f};
-    const Vec3 onSide{0.0f, 0.0f, 90.0f};
+    const eng::Vec4 rim = paint.trim * 0.5f + eng::Vec4(0.38f, 0.38f, 0.4f, 0.5f);
     switch (vehicle) {
     case Vehicle::Bike:
-        piece(world, bodyMesh, "FrontWheel", eng::cylinderMesh(0.36f, 0.16f, 16), tyre, onSide);
-        piece(world, bodyMesh, "RearWheel", eng::cylinderMesh(0.36f, 0.2f, 16), tyre, onSide);
+        piece(world, bodyMesh, "FrontWheel", eng::wheelMesh(0.36f, 0.16f, tyre, rim));
+        piece(world, bodyMesh, "RearWheel", eng::wheelMesh(0.36f, 0.2f, tyre, rim));
         break;
     case Vehicle::Car:
         for (const char* name :
              {"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel"}) {
-            piece(world, bodyMesh, name, eng::cylinderMesh(0.42f, 0.3f, 16), tyre, onSide);
+            piece(world, bodyMesh, name, eng::wheelMesh(0.42f, 0.3f, tyre, rim));
         }
         break;
-    case Vehicle::Heli:
-        piece(world, bodyMesh, "Rotor", eng::boxMesh({6.0f, 0.04f, 0.28f}), dark);
-        piece(world, bodyMesh, "TailFin", eng::boxMesh({0.08f, 0.9f, 0.6f}), dark);
+    case Vehicle::Heli: {
+        eng::Mesh rotor;
+        rotor.append(eng::cylinderMesh(0.16f, 0.1f, 10), eng::Mat4(1.0f), paint.joint);
+        rotor.append(eng::bevelBoxMesh({6.0f, 0.04f, 0.28f}, 0.015f), eng::Mat4(1.0f), paint.joint);
+        for (const float x : {-2.85f, 2.85f}) {
+            rotor.append(eng::boxMesh({0.3f, 0.045f, 0.29f}),
+                         glm::translate(eng::Mat4(1.0f), {x, 0.0f, 0.0f}), paint.trim);
+        }
+        piece(world, bodyMesh, "Rotor", std::move(rotor));
+        eng::Mesh fin;
+        fin.append(eng::bevelBoxMesh({0.08f, 0.9f, 0.6f}, 0.02f), eng::Mat4(1.0f), paint.body);
+        piece(world, bodyMesh, "TailFin", std::move(fin));
         break;
+    }
     }
 }
 
@@ -182,7 +194,7 @@ void buildTransformationModel(eng::World& world, eng::GameObject& root, Vehicle 
                               const RobotLook& look, float foldSeconds, float unfoldSeconds) {
     eng::GameObject* bodyMesh = world.createObject("BodyMesh", &root);
     buildRobotModel(world, *bodyMesh, look);
-    vehiclePieces(world, bodyMesh, vehicle);
+    vehiclePieces(world, bodyMesh, vehicle, look.colors);
     bodyMesh->setActive(false);
     root.addComponent<eng::Animator>(transformationController(vehicle, foldSeconds, unfoldSeconds))
         ->setEnabled(false);

@@ -5,12 +5,14 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
 #include "platform/sound/SoundPlayer.h"
 #include "player/CarController.h"
 #include "player/HeliController.h"
 #include "player/MotorbikeController.h"
 #include "player/VehicleEngineSound.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vehicles {
@@ -21,34 +23,45 @@ using eng::Vec4;
 
 const Vec4 kTyre{0.08f, 0.08f, 0.09f, 1.0f};
 const Vec4 kChrome{0.75f, 0.76f, 0.8f, 1.0f};
-const Vec4 kGlass{0.35f, 0.6f, 0.8f, 1.0f};
+const Vec4 kGlass{0.2f, 0.32f, 0.42f, 1.0f};
 const Vec4 kLamp{1.0f, 0.95f, 0.7f, 1.0f};
+const Vec4 kTailLamp{0.8f, 0.06f, 0.05f, 1.0f};
 const Vec4 kDark{0.15f, 0.15f, 0.18f, 1.0f};
 
-eng::GameObject* part(eng::World& world, eng::GameObject* parent, const std::string& name,
-                      eng::Mesh mesh, Vec3 at, Vec4 color, Vec3 euler = Vec3(0.0f)) {
+using eng::Mat4;
+
+Mat4 at(Vec3 p, Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f)) {
+    return glm::scale(glm::translate(Mat4(1.0f), p) * glm::mat4_cast(eng::fromEuler(euler)), scale);
+}
+
+// The parts that move together, merged into one mesh under `parent` so they draw in one call.
+eng::GameObject* shell(eng::World& world, eng::GameObject* parent, const std::string& name,
+                       eng::MeshMerger& parts) {
     eng::GameObject* o = world.createObject(name, parent);
-    o->transform().setLocalPosition(at);
-    o->transform().setLocalEulerAngles(euler);
-    o->addComponent<eng::MeshRenderer>(eng::share(std::move(mesh)), color);
+    o->addComponent<eng::MeshRenderer>(parts.finish());
     return o;
 }
 
-eng::GameObject* box(eng::World& world, eng::GameObject* parent, const std::string& name, Vec3 size,
-                     Vec3 at, Vec4 color, Vec3 euler = Vec3(0.0f)) {
-    return part(world, parent, name, eng::boxMesh(size), at, color, euler);
+eng::Mesh plate(Vec3 size, float bevel = -1.0f) {
+    return eng::bevelBoxMesh(size,
+                             bevel < 0.0f ? std::min({size.x, size.y, size.z}) * 0.2f : bevel);
 }
 
-// A wheel turning about the x axis: a tyre with a hub, drawn as a cylinder laid on its side.
+// A rod along z, as exhausts, booms and skids are.
+eng::Mesh rod(float radius, float length, int segments = 8) {
+    eng::Mesh m;
+    m.append(eng::cylinderMesh(radius, length, segments), at(Vec3(0.0f), {90.0f, 0.0f, 0.0f}));
+    return m;
+}
+
+// A wheel turning about the x axis: a tyre with a rim and spokes in the machine's trim, so
+// the spin shows.
 eng::GameObject* wheel(eng::World& world, eng::GameObject* root, const std::string& name,
-                       float radius, float width) {
+                       float radius, float width, const RobotColors& paint) {
     eng::GameObject* w = world.createObject(name, root);
-    part(world, w, name + "Tyre", eng::cylinderMesh(radius, width, 18), Vec3(0.0f), kTyre,
-         {0.0f, 0.0f, 90.0f});
-    part(world, w, name + "Hub", eng::cylinderMesh(radius * 0.45f, width * 1.1f, 10), Vec3(0.0f),
-         kChrome, {0.0f, 0.0f, 90.0f});
-    // A spoke, so the spin shows.
-    box(world, w, name + "Spoke", {width * 1.15f, radius * 1.5f, 0.08f}, Vec3(0.0f), kChrome);
+    world.createObject(name + "Tyre", w)
+        ->addComponent<eng::MeshRenderer>(
+            eng::share(eng::wheelMesh(radius, width, kTyre, paint.trim * 0.5f + kChrome * 0.5f)));
     return w;
 }
 
@@ -91,26 +104,42 @@ void engineSound(eng::GameObject& root, const char* clip, float fullSpeed) {
 
 } // namespace
 
-MotorbikeController* buildMotorbike(eng::World& world, eng::GameObject& root) {
-    const Vec4 paint{0.85f, 0.15f, 0.12f, 1.0f};
+MotorbikeController* buildMotorbike(eng::World& world, eng::GameObject& root,
+                                    const RobotColors& paint) {
     eng::GameObject* lean = world.createObject("Lean", &root);
-    box(world, lean, "Frame", {0.22f, 0.3f, 1.3f}, {0.0f, 0.62f, 0.0f}, kDark, {-8.0f, 0, 0});
-    box(world, lean, "Tank", {0.42f, 0.3f, 0.6f}, {0.0f, 0.92f, 0.25f}, paint);
-    box(world, lean, "Seat", {0.36f, 0.12f, 0.6f}, {0.0f, 0.92f, -0.35f}, kDark);
-    box(world, lean, "TailFairing", {0.3f, 0.25f, 0.35f}, {0.0f, 0.95f, -0.75f}, paint,
-        {-15.0f, 0, 0});
-    box(world, lean, "Fork", {0.1f, 0.8f, 0.1f}, {0.0f, 0.65f, 0.78f}, kChrome, {-20.0f, 0, 0});
-    box(world, lean, "Handlebar", {0.75f, 0.06f, 0.06f}, {0.0f, 1.12f, 0.6f}, kChrome);
-    box(world, lean, "Fairing", {0.45f, 0.4f, 0.25f}, {0.0f, 1.0f, 0.72f}, paint, {-25.0f, 0, 0});
-    box(world, lean, "Headlight", {0.2f, 0.14f, 0.05f}, {0.0f, 0.98f, 0.86f}, kLamp);
-    box(world, lean, "Exhaust", {0.1f, 0.1f, 0.7f}, {0.2f, 0.45f, -0.5f}, kChrome);
+    eng::MeshMerger b;
+    b.add(plate({0.2f, 0.28f, 1.3f}), at({0.0f, 0.62f, 0.0f}, {-8.0f, 0, 0}), paint.joint);
+    b.add(plate({0.32f, 0.3f, 0.45f}), at({0.0f, 0.5f, 0.05f}), kDark);
+    for (const float y : {0.42f, 0.5f, 0.58f}) { // the engine's cooling fins
+        b.add(eng::boxMesh({0.4f, 0.025f, 0.36f}), at({0.0f, y, 0.05f}), kChrome * 0.7f);
+    }
+    b.add(plate({0.42f, 0.3f, 0.6f}), at({0.0f, 0.92f, 0.25f}), paint.body);
+    b.add(eng::boxMesh({0.12f, 0.02f, 0.56f}), at({0.0f, 1.075f, 0.25f}), paint.trim);
+    for (const float x : {-0.17f, 0.17f}) {
+        b.add(plate({0.03f, 0.18f, 0.42f}), at({x, 0.74f, -0.1f}), paint.trim);
+        b.add(rod(0.035f, 0.8f), at({x * 0.55f, 0.65f, 0.78f}, {70.0f, 0, 0}), kChrome);
+    }
+    b.add(plate({0.34f, 0.12f, 0.6f}), at({0.0f, 0.92f, -0.35f}), kDark);
+    b.add(plate({0.3f, 0.25f, 0.35f}), at({0.0f, 0.95f, -0.75f}, {-15.0f, 0, 0}), paint.body);
+    b.add(eng::boxMesh({0.2f, 0.06f, 0.04f}), at({0.0f, 0.99f, -0.94f}), kTailLamp);
+    b.add(rod(0.025f, 0.75f), at({0.0f, 1.12f, 0.6f}, {0.0f, 90.0f, 0}), kChrome);
+    for (const float x : {-0.34f, 0.34f}) {
+        b.add(rod(0.035f, 0.12f), at({x, 1.12f, 0.6f}, {0.0f, 90.0f, 0}), kDark);
+    }
+    b.add(plate({0.45f, 0.4f, 0.25f}), at({0.0f, 1.0f, 0.72f}, {-25.0f, 0, 0}), paint.body);
+    b.add(eng::boxMesh({0.34f, 0.2f, 0.03f}), at({0.0f, 1.22f, 0.76f}, {-35.0f, 0, 0}), kGlass);
+    b.add(rod(0.08f, 0.05f, 12), at({0.0f, 0.98f, 0.86f}), kLamp);
+    b.add(eng::boxMesh({0.3f, 0.03f, 0.03f}), at({0.0f, 0.86f, 0.84f}), paint.eyes);
+    b.add(rod(0.05f, 0.7f), at({0.2f, 0.45f, -0.5f}), kChrome);
+    shell(world, lean, "BikeBody", b);
 
     auto* bike = root.addComponent<MotorbikeController>();
     bike->lean = lean;
     const float mount = bike->rideHeight;
+    const float r = bike->wheelRadius;
     bike->wheels = {
-        {{0.0f, mount, 0.8f}, wheel(world, &root, "FrontWheel", bike->wheelRadius, 0.16f), true},
-        {{0.0f, mount, -0.75f}, wheel(world, &root, "RearWheel", bike->wheelRadius, 0.2f), false},
+        {{0.0f, mount, 0.8f}, wheel(world, &root, "FrontWheel", r, 0.16f, paint), true},
+        {{0.0f, mount, -0.75f}, wheel(world, &root, "RearWheel", r, 0.2f, paint), false},
     };
     body(root, kBikeMass);
     solid(root, {0.5f, 0.75f, 2.0f}, {0.0f, 0.78f, 0.0f});
@@ -121,28 +150,40 @@ MotorbikeController* buildMotorbike(eng::World& world, eng::GameObject& root) {
     return bike;
 }
 
-CarController* buildCar(eng::World& world, eng::GameObject& root) {
-    const Vec4 paint{0.95f, 0.75f, 0.1f, 1.0f};
-    box(world, &root, "Chassis", {1.8f, 0.55f, 4.2f}, {0.0f, 0.8f, 0.0f}, paint);
-    box(world, &root, "Cabin", {1.55f, 0.5f, 2.0f}, {0.0f, 1.32f, -0.3f}, paint);
-    box(world, &root, "Windscreen", {1.45f, 0.42f, 0.06f}, {0.0f, 1.32f, 0.72f}, kGlass,
-        {-25.0f, 0, 0});
-    box(world, &root, "RearWindow", {1.45f, 0.4f, 0.06f}, {0.0f, 1.32f, -1.32f}, kGlass,
-        {20.0f, 0, 0});
-    box(world, &root, "Bumper", {1.85f, 0.2f, 0.2f}, {0.0f, 0.6f, 2.1f}, kDark);
-    box(world, &root, "RearBumper", {1.85f, 0.2f, 0.2f}, {0.0f, 0.6f, -2.1f}, kDark);
-    box(world, &root, "LeftLamp", {0.35f, 0.15f, 0.05f}, {-0.6f, 0.85f, 2.11f}, kLamp);
-    box(world, &root, "RightLamp", {0.35f, 0.15f, 0.05f}, {0.6f, 0.85f, 2.11f}, kLamp);
-    box(world, &root, "Stripe", {0.3f, 0.02f, 4.21f}, {0.0f, 1.08f, 0.0f}, kDark);
+CarController* buildCar(eng::World& world, eng::GameObject& root, const RobotColors& paint) {
+    eng::MeshMerger b;
+    b.add(plate({1.8f, 0.5f, 4.2f}, 0.12f), at({0.0f, 0.75f, 0.0f}), paint.body);
+    b.add(eng::boxMesh({1.84f, 0.12f, 2.6f}), at({0.0f, 0.56f, 0.0f}), paint.joint);
+    // The cabin: a band of glass all round under a roof in the paint.
+    b.add(plate({1.55f, 0.36f, 1.9f}, 0.08f), at({0.0f, 1.2f, -0.3f}), kGlass);
+    b.add(plate({1.5f, 0.1f, 1.7f}, 0.04f), at({0.0f, 1.42f, -0.32f}), paint.body);
+    b.add(eng::boxMesh({1.45f, 0.42f, 0.05f}), at({0.0f, 1.17f, 0.72f}, {-35.0f, 0, 0}), kGlass);
+    b.add(eng::boxMesh({1.45f, 0.4f, 0.05f}), at({0.0f, 1.17f, -1.32f}, {30.0f, 0, 0}), kGlass);
+    for (const float x : {-0.25f, 0.25f}) { // racing stripes over bonnet and roof
+        b.add(eng::boxMesh({0.16f, 0.02f, 1.4f}), at({x, 1.005f, 1.35f}), paint.trim);
+        b.add(eng::boxMesh({0.16f, 0.02f, 1.5f}), at({x, 1.475f, -0.32f}), paint.trim);
+    }
+    b.add(plate({1.85f, 0.2f, 0.22f}), at({0.0f, 0.6f, 2.1f}), paint.joint);
+    b.add(plate({1.85f, 0.2f, 0.22f}), at({0.0f, 0.6f, -2.1f}), paint.joint);
+    b.add(eng::boxMesh({0.9f, 0.14f, 0.03f}), at({0.0f, 0.78f, 2.11f}), kDark);
+    b.add(eng::boxMesh({0.9f, 0.03f, 0.03f}), at({0.0f, 0.88f, 2.115f}), paint.eyes);
+    for (const float x : {-0.6f, 0.6f}) {
+        b.add(plate({0.36f, 0.14f, 0.06f}, 0.02f), at({x, 0.85f, 2.09f}), kLamp);
+        b.add(eng::boxMesh({0.36f, 0.12f, 0.05f}), at({x, 0.85f, -2.1f}), kTailLamp);
+        b.add(plate({0.16f, 0.1f, 0.1f}), at({x * 1.45f, 1.1f, 0.45f}), paint.body);
+        b.add(eng::boxMesh({0.06f, 0.2f, 0.12f}), at({x * 1.2f, 1.1f, -1.95f}), paint.joint);
+    }
+    b.add(plate({1.6f, 0.05f, 0.32f}, 0.02f), at({0.0f, 1.22f, -1.95f}), paint.trim);
+    shell(world, &root, "CarBody", b);
 
     auto* car = root.addComponent<CarController>();
     const float mount = car->rideHeight;
     const float r = car->wheelRadius;
     car->wheels = {
-        {{-0.85f, mount, 1.35f}, wheel(world, &root, "FrontLeftWheel", r, 0.3f), true},
-        {{0.85f, mount, 1.35f}, wheel(world, &root, "FrontRightWheel", r, 0.3f), true},
-        {{-0.85f, mount, -1.35f}, wheel(world, &root, "RearLeftWheel", r, 0.3f), false},
-        {{0.85f, mount, -1.35f}, wheel(world, &root, "RearRightWheel", r, 0.3f), false},
+        {{-0.85f, mount, 1.35f}, wheel(world, &root, "FrontLeftWheel", r, 0.3f, paint), true},
+        {{0.85f, mount, 1.35f}, wheel(world, &root, "FrontRightWheel", r, 0.3f, paint), true},
+        {{-0.85f, mount, -1.35f}, wheel(world, &root, "RearLeftWheel", r, 0.3f, paint), false},
+        {{0.85f, mount, -1.35f}, wheel(world, &root, "RearRightWheel", r, 0.3f, paint), false},
     };
     body(root, kCarMass);
     solid(root, {1.8f, 0.8f, 4.2f}, {0.0f, 0.95f, 0.0f});
@@ -153,25 +194,55 @@ CarController* buildCar(eng::World& world, eng::GameObject& root) {
     return car;
 }
 
-HeliController* buildHelicopter(eng::World& world, eng::GameObject& root) {
-    const Vec4 paint{0.2f, 0.45f, 0.25f, 1.0f};
+HeliController* buildHelicopter(eng::World& world, eng::GameObject& root,
+                                const RobotColors& paint) {
     eng::GameObject* tilt = world.createObject("Tilt", &root);
-    part(world, tilt, "Cockpit", eng::sphereMesh(1.1f, 16, 12), {0.0f, 1.5f, 0.4f}, paint);
-    part(world, tilt, "Canopy", eng::sphereMesh(0.75f, 14, 10), {0.0f, 1.75f, 1.0f}, kGlass);
-    box(world, tilt, "TailBoom", {0.35f, 0.35f, 3.6f}, {0.0f, 1.7f, -2.4f}, paint);
-    box(world, tilt, "Fin", {0.08f, 0.9f, 0.6f}, {0.0f, 2.1f, -4.1f}, paint);
-    box(world, tilt, "LeftSkid", {0.1f, 0.1f, 2.6f}, {-0.75f, 0.05f, 0.3f}, kDark);
-    box(world, tilt, "RightSkid", {0.1f, 0.1f, 2.6f}, {0.75f, 0.05f, 0.3f}, kDark);
-    box(world, tilt, "LeftStrut", {0.08f, 0.55f, 0.08f}, {-0.6f, 0.35f, 0.3f}, kDark);
-    box(world, tilt, "RightStrut", {0.08f, 0.55f, 0.08f}, {0.6f, 0.35f, 0.3f}, kDark);
-    box(world, tilt, "Mast", {0.15f, 0.4f, 0.15f}, {0.0f, 2.65f, 0.3f}, kDark);
+    eng::MeshMerger b;
+    // The cabin, drawn out to a teardrop, with its canopy over the nose.
+    b.add(eng::sphereMesh(1.0f, 16, 10), at({0.0f, 1.5f, 0.3f}, Vec3(0.0f), {1.0f, 0.9f, 1.45f}),
+          paint.body);
+    b.add(eng::sphereMesh(0.75f, 14, 8), at({0.0f, 1.72f, 0.95f}, Vec3(0.0f), {0.95f, 0.8f, 1.0f}),
+          kGlass);
+    b.add(plate({1.0f, 0.45f, 1.6f}), at({0.0f, 2.2f, -0.15f}), paint.trim);
+    for (const float x : {-0.3f, 0.3f}) {
+        b.add(rod(0.1f, 0.3f), at({x, 2.25f, -1.0f}), kDark);
+    }
+    b.add(rod(0.2f, 3.6f), at({0.0f, 1.75f, -2.4f}), paint.body);
+    b.add(eng::boxMesh({0.42f, 0.06f, 3.0f}), at({0.0f, 1.95f, -2.3f}), paint.trim);
+    b.add(plate({0.08f, 0.9f, 0.6f}), at({0.0f, 2.1f, -4.1f}, {-15.0f, 0, 0}), paint.body);
+    b.add(plate({1.3f, 0.06f, 0.35f}), at({0.0f, 1.78f, -3.7f}), paint.trim);
+    for (const float x : {-0.75f, 0.75f}) {
+        b.add(rod(0.05f, 2.6f), at({x, 0.05f, 0.3f}), kDark);
+        b.add(rod(0.05f, 0.35f), at({x, 0.12f, 1.68f}, {-30.0f, 0, 0}), kDark);
+        for (const float z : {-0.3f, 0.9f}) {
+            b.add(rod(0.04f, 0.65f), at({x * 0.85f, 0.38f, z}, {90.0f, 0, x > 0 ? 15.0f : -15.0f}),
+                  kDark);
+        }
+    }
+    b.add(eng::boxMesh({0.05f, 0.1f, 0.1f}), at({-1.0f, 1.5f, 0.3f}), kTailLamp);
+    b.add(eng::boxMesh({0.05f, 0.1f, 0.1f}), at({1.0f, 1.5f, 0.3f}), {0.1f, 0.8f, 0.3f, 1.0f});
+    b.add(eng::boxMesh({1.2f, 0.04f, 0.04f}), at({0.0f, 1.2f, 1.6f}), paint.eyes);
+    b.add(rod(0.1f, 0.06f, 10), at({0.0f, 1.1f, 1.72f}), kLamp);
+    b.add(eng::cylinderMesh(0.08f, 0.4f, 8), at({0.0f, 2.65f, 0.3f}), kDark);
+    shell(world, tilt, "HeliBody", b);
+
     eng::GameObject* mainRotor = world.createObject("MainRotor", tilt);
     mainRotor->transform().setLocalPosition({0.0f, 2.88f, 0.3f});
-    box(world, mainRotor, "BladeA", {7.0f, 0.04f, 0.28f}, Vec3(0.0f), kDark);
-    box(world, mainRotor, "BladeB", {0.28f, 0.04f, 7.0f}, Vec3(0.0f), kDark);
+    eng::MeshMerger blades;
+    blades.add(eng::cylinderMesh(0.18f, 0.12f, 10), at(Vec3(0.0f)), kDark);
+    for (int k = 0; k < 4; ++k) {
+        const Mat4 arm = at(Vec3(0.0f), {0.0f, 90.0f * float(k), 0.0f});
+        blades.add(plate({0.28f, 0.04f, 3.4f}, 0.015f), arm * at({0.0f, 0.0f, 1.8f}), kDark);
+        blades.add(eng::boxMesh({0.29f, 0.045f, 0.3f}), arm * at({0.0f, 0.0f, 3.35f}), paint.trim);
+    }
+    shell(world, mainRotor, "Blades", blades);
     eng::GameObject* tailRotor = world.createObject("TailRotor", tilt);
     tailRotor->transform().setLocalPosition({0.2f, 2.1f, -4.2f});
-    box(world, tailRotor, "TailBlade", {0.04f, 1.3f, 0.16f}, Vec3(0.0f), kDark);
+    eng::MeshMerger tail;
+    tail.add(rod(0.08f, 0.1f), at(Vec3(0.0f), {0.0f, 90.0f, 0.0f}), kDark);
+    tail.add(plate({0.04f, 1.3f, 0.16f}, 0.01f), at(Vec3(0.0f)), kDark);
+    tail.add(plate({0.04f, 0.16f, 1.3f}, 0.01f), at(Vec3(0.0f)), kDark);
+    shell(world, tailRotor, "TailBlades", tail);
 
     auto* heli = root.addComponent<HeliController>();
     heli->mainRotor = mainRotor;
