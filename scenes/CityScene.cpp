@@ -43,9 +43,10 @@ void addDressing(eng::World& world, eng::GameObject* root, const CityLayout& cit
     }
     eng::GameObject* parent = world.createObject("Dressing", root);
     for (auto& [block, merger] : blocks) {
-        world.createObject("DressingBlock" + std::to_string(block + 1), parent)
-            ->addComponent<eng::MeshRenderer>(merger.finish())
-            ->castShadows = false; // a third of the shadow map's work for shadows a few pixels wide
+        auto* look = world.createObject("DressingBlock" + std::to_string(block + 1), parent)
+                         ->addComponent<eng::MeshRenderer>(merger.finish());
+        look->castShadows = false; // a third of the shadow map's work for shadows a few pixels wide
+        look->detail = true;       // the lower presets keep only the nearest blocks'
     }
     // Beyond a few blocks the furniture is a few pixels each: not worth its triangles.
     parent->addComponent<eng::DrawDistance>();

@@ -17,6 +17,7 @@ GraphicsQuality qualityOf(GraphicsPreset preset) {
         q.fog = false;
         q.particleDensity = 0.5f;
         q.renderScale = 0.75f;
+        q.detailDistance = 35.0f;
         break;
     case GraphicsPreset::Medium:
         q.shadowMapSize = 512;
@@ -29,6 +30,7 @@ GraphicsQuality qualityOf(GraphicsPreset preset) {
         q.fog = true;
         q.particleDensity = 0.75f;
         q.renderScale = 1.0f;
+        q.detailDistance = 60.0f;
         break;
     case GraphicsPreset::Auto:
     case GraphicsPreset::High:

@@ -23,6 +23,7 @@ struct GraphicsQuality {
     bool fog = true;
     float particleDensity = 1.0f; // share of the particles drawn
     float renderScale = 1.0f;     // the 3D view's resolution, 0.5-1; the HUD is always full
+    float detailDistance = 0.0f;  // metres within which detail meshes draw; 0: all of them
 };
 
 GraphicsQuality qualityOf(GraphicsPreset preset);   // Auto: high, which auto starts from

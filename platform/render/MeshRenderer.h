@@ -17,6 +17,9 @@ public:
     Vec4 color{1.0f};
     std::string texture; // a picture name (see docs/engine.md, "Drawing"); empty: none
     bool castShadows = true;
+    // Small things (street furniture) that the lower presets leave out beyond
+    // GraphicsQuality::detailDistance of the view.
+    bool detail = false;
 
     MeshRenderer() = default;
     explicit MeshRenderer(MeshPtr m, Vec4 c = Vec4(1.0f)) : mesh(std::move(m)), color(c) {}

@@ -195,6 +195,7 @@ DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& text
     item.color = m.color;
     item.texture = m.texture.empty() ? 0 : textures.picture(m.texture);
     item.castShadows = m.castShadows;
+    item.detail = m.detail;
     return item;
 }
 
@@ -301,9 +302,14 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     // Near things first, so the depth test spares the shading of what they hide; a thing's far
     // side counts, so the ground and other huge surfaces come last.
     order.clear();
+    const float detailDistance = quality.detailDistance;
     for (const DrawItem& item : items) {
+        const float nearSide = glm::distance(eye, item.centre) - item.radius;
+        if (item.detail && detailDistance > 0.0f && nearSide > detailDistance) {
+            continue;
+        }
         if (frustum.seesSphere(item.centre, item.radius)) {
-            order.push_back({glm::distance(eye, item.centre) + item.radius, &item});
+            order.push_back({nearSide + 2.0f * item.radius, &item});
         }
     }
     std::sort(order.begin(), order.end(),

@@ -18,6 +18,7 @@ struct DrawItem {
     Vec4 color{1.0f};
     unsigned texture = 0; // 0: untextured
     bool castShadows = true;
+    bool detail = false; // left out beyond the preset's detail distance
 };
 
 // The six planes of a view's frustum, to skip what it cannot see.

@@ -130,6 +130,29 @@ TEST_F(GraphicsQuality, CastersFartherThanTheCasterDistanceAreLeftOutOfTheShadow
         << "the near box still casts";
 }
 
+TEST_F(GraphicsQuality, DetailMeshesFartherThanTheDetailDistanceAreNotDrawn) {
+    buildGround(120.0f);
+    // All in the view of the camera 30 m up: one 24 m below it, two 27 m from it.
+    for (eng::GameObject* b : {box("nearBench", {0.0f, 6.0f, 3.0f}, eng::Vec3(1.0f)),
+                               box("farBench", {0.0f, 6.0f, 15.0f}, eng::Vec3(1.0f)),
+                               box("farBuilding", {4.0f, 6.0f, 15.0f}, eng::Vec3(1.0f))}) {
+        b->getComponent<eng::MeshRenderer>()->castShadows = false;
+    }
+    world.find("nearBench")->getComponent<eng::MeshRenderer>()->detail = true;
+    world.find("farBench")->getComponent<eng::MeshRenderer>()->detail = true;
+    eng::GraphicsQuality all = eng::qualityOf(eng::GraphicsPreset::High);
+    renderer->setQuality(all);
+    draw();
+    const int everything = renderer->stats().drawCalls;
+    eng::GraphicsQuality near = all;
+    near.detailDistance = 25.0f;
+    renderer->setQuality(near);
+    draw();
+    EXPECT_EQ(everything, 4) << "the ground and the three boxes";
+    EXPECT_EQ(renderer->stats().drawCalls, everything - 1)
+        << "only the far detail mesh is left out; the far building of no detail stays";
+}
+
 // The 3D view at half the window's size, stretched over it; the user interface over it at the
 // window's own: a one-pixel line stays one pixel wide and sharp.
 TEST_F(GraphicsQuality, BelowFullScaleTheViewShrinksAndTheUserInterfaceStaysSharp) {
