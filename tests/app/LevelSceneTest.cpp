@@ -106,11 +106,9 @@ TEST_F(LevelScene, TheBackKeyLeavesTheScreensOnPhonesOnly) {
 // pauses, and the pause dialog opens on Resume, which the arrows leave and come back to; a
 // second Escape leaves the pause dialog up (it never closes it); Enter on Resume plays on.
 TEST_F(LevelScene, TheStatementAndThePauseDialogGoByKeys) {
-    std::string lines;
+    ScriptLines lines;
     int frame = 10;
-    auto at = [&](const std::string& action) {
-        lines += "at " + std::to_string(frame++) + " " + action + "\n";
-    };
+    auto at = [&](const std::string& action) { lines.add(frame++, action); };
     auto press = [&](const char* key) {
         at(std::string("key down ") + key);
         at(std::string("key up ") + key);

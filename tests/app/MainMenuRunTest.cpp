@@ -178,11 +178,9 @@ TEST_F(HeadlessRun, TheLevelsPauseDialogOpensTheMakersPagesAndItsSuccessDialogCa
 // menu under them; Escape closes the settings without starting the exit flow, and the next
 // Escape shows the menu's yes/no, which the arrows and Enter answer.
 TEST_F(MainMenuRun, TheMenuItsSettingsAndTheExitDialogGoByKeys) {
-    std::string lines;
+    ScriptLines lines;
     int frame = 120;
-    auto at = [&](const std::string& action) {
-        lines += "at " + std::to_string(frame++) + " " + action + "\n";
-    };
+    auto at = [&](const std::string& action) { lines.add(frame++, action); };
     auto press = [&](const char* key) {
         at(std::string("key down ") + key);
         at(std::string("key up ") + key);
@@ -243,15 +241,13 @@ TEST_F(MainMenuRun, TheMenuItsSettingsAndTheExitDialogGoByKeys) {
 // With the exit panel ready, the Exit button and the back key show it alone, never the menu's
 // own dialog beside it.
 TEST_F(MainMenuRun, WithTheExitPanelReadyExitShowsItAlone) {
-    const fs::path script = write("exit.txt", "at 120 click Exit\n"
-                                              "at 121 dump " +
-                                                  (dir / "button.json").string() +
-                                                  "\n"
-                                                  "at 122 click No\n"
-                                                  "at 123 key down Escape\n"
-                                                  "at 124 key up Escape\n"
-                                                  "at 125 dump " +
-                                                  (dir / "key.json").string() + "\n");
+    const fs::path script =
+        write("exit.txt", ScriptLines{{120, "click Exit"},
+                                      {121, "dump " + (dir / "button.json").string()},
+                                      {122, "click No"},
+                                      {123, "key down Escape"},
+                                      {124, "key up Escape"},
+                                      {125, "dump " + (dir / "key.json").string()}});
     const RunResult r = run("--frames 126 --script " + script.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* name : {"button.json", "key.json"}) {

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/sound/SoundSystem.h"
+#include "tests/app/ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ struct Press {
     std::string scene = {};
     std::vector<std::pair<std::string, int>> prefs = {};
     std::vector<std::pair<std::string, std::string>> sets = {};
-    std::string before = {};          // script lines that lead to the button
+    ScriptLines before = {};          // script lines that lead to the button
     std::string action = {};          // "click NAME" or "tap NAME", repeated in one frame
     bool winFirst = false;            // the level is won before the press (its success dialog)
     std::string opens = {};           // the one scene the presses open; empty: none
@@ -80,11 +81,11 @@ protected:
         options.scene = p.scene;
         options.prefs = p.prefs;
         options.sets = p.sets;
-        std::string lines = p.before;
+        ScriptLines lines = p.before;
         for (int i = 0; i < presses; ++i) {
-            lines += "at " + std::to_string(kPressFrame) + " " + p.action + "\n";
+            lines.add(kPressFrame, p.action);
         }
-        const ParsedScript script = parseScript(lines);
+        const ParsedScript script = parseScript(lines.text());
         EXPECT_EQ(script.error, "");
 
         eng::World world;
@@ -143,20 +144,20 @@ const std::vector<std::pair<std::string, std::string>> kLaterMenuVisit = {
     {"isFirstLoading", "true"}};
 
 TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAsOftenAsItMay) {
-    const std::string pause = "at 2 click btn_Play\nat 4 click Pause\n";
+    const ScriptLines pause{{2, "click btn_Play"}, {4, "click Pause"}};
     const Press presses[] = {
         // The robot screen: a robot is bought once, and only while the cash covers it.
         {.what = "buying robot 1 with exactly its price",
          .scene = "PlayerSelection",
          .prefs = {{"CashPref", 200}},
-         .before = "at 2 click SelectionBtn_right\n",
+         .before = {{2, "click SelectionBtn_right"}},
          .action = "click BuyButton",
          .store = {{"CashPref", 0, 0}, {"Player2Buy", 1, 1}},
          .clicksEveryPress = true},
         {.what = "buying robot 2 with enough for two",
          .scene = "PlayerSelection",
          .prefs = {{"CashPref", 1200}},
-         .before = "at 2 click SelectionBtn_right\nat 4 click SelectionBtn_right\n",
+         .before = {{2, "click SelectionBtn_right"}, {4, "click SelectionBtn_right"}},
          .action = "click BuyButton",
          .store = {{"CashPref", 700, 700}, {"Player3Buy", 1, 1}},
          .clicksEveryPress = true},
@@ -203,7 +204,7 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
          .scene = "main",
          .prefs = {{"MusicVolume", 50}},
          .sets = kLaterMenuVisit,
-         .before = "at 2 click OpenSettings\n",
+         .before = {{2, "click OpenSettings"}},
          .action = "click MusicVolumeUp",
          .store = {{"MusicVolume", 70, 80}},
          .clicksEveryPress = true},
@@ -211,7 +212,7 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
          .scene = "main",
          .prefs = {{"MusicVolume", 20}},
          .sets = kLaterMenuVisit,
-         .before = "at 2 click OpenSettings\n",
+         .before = {{2, "click OpenSettings"}},
          .action = "click MusicVolumeDown",
          .store = {{"MusicVolume", 0, 0}},
          .clicksEveryPress = true},
@@ -219,7 +220,7 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
          .scene = "main",
          .prefs = {{"EffectsVolume", 90}},
          .sets = kLaterMenuVisit,
-         .before = "at 2 click OpenSettings\n",
+         .before = {{2, "click OpenSettings"}},
          .action = "click EffectsVolumeUp",
          .store = {{"EffectsVolume", 100, 100}},
          .clicksEveryPress = true},
@@ -227,7 +228,7 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
          .scene = "main",
          .prefs = {{"EffectsVolume", 50}},
          .sets = kLaterMenuVisit,
-         .before = "at 2 click OpenSettings\n",
+         .before = {{2, "click OpenSettings"}},
          .action = "click EffectsVolumeDown",
          .store = {{"EffectsVolume", 30, 20}},
          .clicksEveryPress = true},
@@ -235,7 +236,7 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
          .scene = "main",
          .prefs = {{"Fullscreen", 0}},
          .sets = kLaterMenuVisit,
-         .before = "at 2 click OpenSettings\n",
+         .before = {{2, "click OpenSettings"}},
          .action = "click ToggleFullscreen",
          .store = {{"Fullscreen", 0, 1}},
          .clicksEveryPress = true},
@@ -243,7 +244,7 @@ TEST_F(RepeatedPress, EveryButtonThatWritesTheStoreOrLeavesTheScreenActsOnceOrAs
          .scene = "main",
          .prefs = {{"PauseOnFocusLoss", 1}},
          .sets = kLaterMenuVisit,
-         .before = "at 2 click OpenSettings\n",
+         .before = {{2, "click OpenSettings"}},
          .action = "click TogglePauseOnFocusLoss",
          .store = {{"PauseOnFocusLoss", 1, 0}},
          .clicksEveryPress = true},
