@@ -171,7 +171,7 @@ struct Renderer::Gpu {
     void drawMapPicture(const World& world, const MapPicture& picture);
     // The scene shaders set up for one view; gives the variant the view's draws use.
     unsigned useScene(const World& world, const Mat4& viewProjection, const Vec3& eye,
-                      const FogParameters& fog, bool fogOn, const Mat4& shadowMatrix,
+                      const FogParameters& fog, bool fogOn, bool perPixel, const Mat4& shadowMatrix,
                       bool withShadows);
     // Draws `order`: opaque things in its order, then see-through ones back to front over them.
     void drawOrdered(unsigned variant);
@@ -322,7 +322,7 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
         fogParameters.packed = {fog->start, 1.0f / std::max(fog->end - fog->start, 1e-3f), 1.0f};
     }
     drawOrdered(useScene(world, viewProjection, eye, fogParameters, fog && quality.fog,
-                         shadowMatrix, withShadows));
+                         quality.perPixelLighting, shadowMatrix, withShadows));
 
     FogParameters particleFog = fogParameters;
     particleFog.packed.z = quality.fog ? particleFog.packed.z : 0.0f;
@@ -334,13 +334,13 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
 }
 
 unsigned Renderer::Gpu::useScene(const World& world, const Mat4& viewProjection, const Vec3& eye,
-                                 const FogParameters& fog, bool fogOn, const Mat4& shadowMatrix,
-                                 bool withShadows) {
+                                 const FogParameters& fog, bool fogOn, bool perPixel,
+                                 const Mat4& shadowMatrix, bool withShadows) {
     const Light* light = Light::main(world);
     // The variant of this view; each draw adds its texture or not.
     const unsigned variant =
         (withShadows && light && light->shadowStrength > 0.0f ? kShadows : 0u) |
-        (quality.perPixelLighting ? kPerPixel : 0u) | (fogOn ? kFog : 0u);
+        (perPixel ? kPerPixel : 0u) | (fogOn ? kFog : 0u);
     for (unsigned textured : {0u, unsigned(kTextured)}) {
         setFrameUniforms(scene[variant | textured], viewProjection, shadowMatrix, eye, light, fog,
                          withShadows);
@@ -428,12 +428,9 @@ void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture
             std::clamp((picture.seenFrom - fog->start) / std::max(fog->end - fog->start, 1e-3f),
                        0.0f, 1.0f)};
     }
-    // Drawn once at load on every preset: the picture keeps its look whatever the preset.
-    const GraphicsQuality kept = quality;
-    quality.perPixelLighting = true;
+    // Drawn once at load, lit per pixel whatever the preset: the picture keeps its look.
     drawOrdered(useScene(world, picture.viewProjection(), above, haze,
-                         fog && picture.seenFrom > 0.0f, Mat4(1.0f), false));
-    quality = kept;
+                         fog && picture.seenFrom > 0.0f, true, Mat4(1.0f), false));
 }
 
 void Renderer::Gpu::drawMapPictures(const World& world) {
