@@ -5,10 +5,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 
 #include "tests/platform/WorldFixture.h"
 #include "tests/platform/XvfbRerun.h"
+#include "tests/platform/render/TestWindow.h"
 
 namespace {
 
@@ -45,12 +45,8 @@ eng::GameObject* box(eng::World& world, const char* name, eng::GameObject* paren
 TEST(MapPicture, IsDrawnOnceFromAboveWithTheMeshesUnderItsObjectOnly) {
     RUN_UNDER_XVFB();
     eng::Log::setEcho(false);
-    eng::WindowOptions options;
-    options.width = 256;
-    options.height = 128;
-    options.vsync = false;
     std::string error;
-    auto window = eng::Window::open(options, error);
+    auto window = openTestWindow(256, 128, error);
     ASSERT_TRUE(window) << error;
 
     eng::World world;

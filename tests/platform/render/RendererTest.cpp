@@ -7,11 +7,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Icons.h"
 
 #include "tests/platform/WorldFixture.h"
 #include "tests/platform/XvfbRerun.h"
+#include "tests/platform/render/TestWindow.h"
 
 #include <filesystem>
 
@@ -49,12 +49,8 @@ Rgb pixel(const eng::RgbaImage& image, int x, int y) {
 TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
     RUN_UNDER_XVFB();
     eng::Log::setEcho(false);
-    eng::WindowOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.vsync = false;
     std::string error;
-    auto window = eng::Window::open(options, error);
+    auto window = openTestWindow(320, 240, error);
     ASSERT_TRUE(window) << error;
 
     eng::World world;
@@ -197,12 +193,8 @@ TEST(Renderer, DrawsCamerasInOrderRenderTexturesAndTheUserInterfaceClipped) {
 TEST(Renderer, DrawsTheUserInterfacesShapesIconsAndScreenFade) {
     RUN_UNDER_XVFB();
     eng::Log::setEcho(false);
-    eng::WindowOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.vsync = false;
     std::string error;
-    auto window = eng::Window::open(options, error);
+    auto window = openTestWindow(320, 240, error);
     ASSERT_TRUE(window) << error;
 
     eng::World world;
@@ -290,12 +282,8 @@ TEST(Renderer, DrawsTheUserInterfacesShapesIconsAndScreenFade) {
 TEST(Renderer, FreesTheMeshesOfAnUnloadedSceneAtTheSceneChange) {
     RUN_UNDER_XVFB();
     eng::Log::setEcho(false);
-    eng::WindowOptions options;
-    options.width = 160;
-    options.height = 120;
-    options.vsync = false;
     std::string error;
-    auto window = eng::Window::open(options, error);
+    auto window = openTestWindow(160, 120, error);
     ASSERT_TRUE(window) << error;
 
     eng::World world;
