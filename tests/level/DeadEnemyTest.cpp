@@ -1,6 +1,7 @@
 #include "level/HealthManager.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "tests/combat/CombatFixture.h"
+#include "tests/level/EnemyFixture.h"
 
 namespace {
 
@@ -11,17 +12,7 @@ using eng::Vec3;
 class DeadEnemyTest : public CombatTest {
 protected:
     HealthManager* enemy(const std::string& name, float z, float health) {
-        eng::GameObject* o = world.createObject(name);
-        o->setTag("EnemyRobot");
-        o->transform().setPosition({0.0f, 0.0f, z});
-        auto* body = o->addComponent<eng::CapsuleCollider>();
-        body->setHeight(2.2f);
-        body->setRadius(0.5f);
-        body->setCenter({0.0f, 1.1f, 0.0f});
-        auto* h = o->addComponent<HealthManager>();
-        h->behaviour = BehaviourAction::enemy;
-        h->maxHealth = health;
-        return h;
+        return addTestEnemy(world, name, {0.0f, 0.0f, z}, health);
     }
     void shoot() {
         fire({0.0f, 1.3f, 0.0f}, 0.0f, {0.0f, 0.0f, 60.0f}, player);

@@ -7,6 +7,7 @@
 #include "platform/sound/SoundSystem.h"
 #include "platform/ui/Text.h"
 #include "tests/combat/CombatFixture.h"
+#include "tests/level/EnemyFixture.h"
 
 #include <filesystem>
 
@@ -40,17 +41,7 @@ protected:
     }
 
     HealthManager* enemy(Vec3 at, float health) {
-        eng::GameObject* o = world.createObject("enemyRobot");
-        o->setTag("EnemyRobot");
-        o->transform().setPosition(at);
-        auto* body = o->addComponent<eng::CapsuleCollider>();
-        body->setHeight(2.2f);
-        body->setRadius(0.5f);
-        body->setCenter({0.0f, 1.1f, 0.0f});
-        auto* h = o->addComponent<HealthManager>();
-        h->behaviour = BehaviourAction::enemy;
-        h->maxHealth = health;
-        return h;
+        return addTestEnemy(world, "enemyRobot", at, health);
     }
     // A shot of the game's kind, with its own sound player, flying on `heading` at 60 a second.
     void shoot(Vec3 from, float heading, eng::GameObject* source) {
