@@ -43,7 +43,9 @@ std::string usage() {
            "  --scene NAME|INDEX     the first scene (default: build index 0)\n"
            "  --frames N             run N frames, then exit\n"
            "  --dt SECONDS           the fixed frame step of a headless run (default 1/60, at most "
-           "0.1)\n"
+           "0.1);\n"
+           "                         a window run given it steps that time, for pictures that "
+           "match\n"
            "  --data-dir DIR         where the progress store and the log live\n"
            "  --pref KEY=INT         store a progress value before the first scene (repeatable)\n"
            "  --set FIELD=VALUE      set a shared game state field (repeatable)\n"
@@ -121,6 +123,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                             "engine's longest frame)");
             }
             o.dt = dt;
+            o.fixedStep = true;
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) {
                 return fail("--data-dir needs a folder");

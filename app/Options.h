@@ -21,6 +21,7 @@ struct Options {
     std::string scene;         // a name or a build index; empty: build index 0
     std::optional<long> frames;
     double dt = 1.0 / 60.0;
+    bool fixedStep = false; // --dt given: a window run steps that time too, whatever the clock
     std::optional<std::filesystem::path> dataDir;
     std::vector<std::pair<std::string, int>> prefs;
     std::vector<std::pair<std::string, std::string>> sets;

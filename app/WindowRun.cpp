@@ -184,7 +184,8 @@ int runWindowed(eng::World& world, const Options& options, const ParsedScript& s
                 break;
             }
             frameTimes.take(frameTimes.clock.frameStarts(seconds(now)));
-            world.runFrame(realDelta);
+            // A fixed step makes a window run's pictures the same from run to run.
+            world.runFrame(options.fixedStep ? options.dt : realDelta);
             ++frame;
             if (frame == frames && !screenshot.empty()) {
                 screenshotFailed = !writeScreenshot(world, *renderer, screenshot);

@@ -2,11 +2,13 @@
 // the picture it wrote.
 #include "platform/image/PictureFile.h"
 #include "tests/app/RunCommand.h"
+#include "tests/app/ScriptLines.h"
 #include "tests/platform/XvfbRerun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +63,48 @@ INSTANTIATE_TEST_SUITE_P(Contexts, WindowScreenshot, ::testing::Values("", "--gl
                          [](const auto& param) {
                              return std::string(param.param).empty() ? "OpenGL33" : "OpenGLES30";
                          });
+
+// With a fixed step a window run's level is the same from run to run, so its pictures can be
+// compared: twice on OpenGL 3.3 to the pixel, and OpenGL ES 3.0 against it within rounding.
+TEST(WindowScreenshotFixedStep, ALevelDrawsTheSamePictureEveryRunAndOnBothContexts) {
+    if (!xvfb::installed()) {
+        GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("kolvaran-fixed-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "walk.txt";
+    std::ofstream(script)
+        << ScriptLines{{5, "click btn_Play"}, {20, "joystick LeftJoyStick 0.3 1"}}.text();
+    auto shoot = [&](const std::string& name, const std::string& context) {
+        const fs::path png = dir / (name + ".png");
+        const RunResult r = runCommand(
+            xvfb::command("640x360x24") + std::string(KOLVARAN_EXE) + " --data-dir " +
+            (dir / ("data-" + name)).string() +
+            " --pref Graphics=3 --scene levels --width 640 --height 360 --dt 0.02 --frames 80 "
+            "--script " +
+            script.string() + " " + context + " --screenshot " + png.string());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return eng::readPicture(png);
+    };
+    const auto first = shoot("first", "");
+    const auto again = shoot("again", "");
+    const auto gles = shoot("gles", "--gles");
+    ASSERT_TRUE(first && again && gles);
+    EXPECT_EQ(first->pixels, again->pixels) << "the same fixed-step run drew another picture";
+    ASSERT_EQ(first->pixels.size(), gles->pixels.size());
+    long differing = 0;
+    for (std::size_t i = 0; i + 3 < first->pixels.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(first->pixels[i + c] - gles->pixels[i + c]));
+        }
+        differing += worst > 24 ? 1 : 0;
+    }
+    EXPECT_LT(differing, first->width * first->height / 100)
+        << "OpenGL ES 3.0 drew another picture than OpenGL 3.3";
+    fs::remove_all(dir);
+}
 
 // A headless run never opens the window, but it checks its options all the same.
 TEST(WindowOptions, BadWindowOptionsAreRefusedInEveryModeBeforeAWindowOpens) {
