@@ -14,10 +14,16 @@
 // KOLVARAN_BENCH_SCREENSHOT=FILE writes the last frame as a PNG; KOLVARAN_SHADOW_MAP=N tries
 // another shadow map size (0: no shadows) and KOLVARAN_RENDER_SCALE=S another render scale on
 // the fixed presets.
+// GameVersusReplay/<preset> sets the same frames against a replay of their own draw list with
+// bare GL calls (the same passes, draws, shaders and GL objects, without the engine), in blocks
+// taken in turn so the machine's load falls on both, and prints both and their ratio; only that:
+//   build/release/bench/level_draw --benchmark_filter=GameVersusReplay
 #include "bench/CombatWorld.h"
 #include "platform/FrameTimeSummary.h"
 #include "platform/ProcessMemory.h"
 #include "platform/image/PictureFile.h"
+#include "platform/render/DrawCapture.h"
+#include "platform/render/DrawReplay.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/render/GraphicsPreset.h"
 #include "platform/render/OffscreenContext.h"
@@ -166,47 +172,72 @@ struct AutoPreset {
 
 constexpr double kAutoHoldsMs = 2000.0; // after its pick, auto settles before the figures
 
+// The level in combat on one preset, drawn offscreen and warmed up; `error` says why not.
+struct DrawnLevel {
+    explicit DrawnLevel(eng::GraphicsPreset preset) {
+        eng::Log::setEcho(false);
+        context = eng::OffscreenContext::open(kWidth, kHeight, /*gles=*/false, error);
+        if (!context) {
+            return;
+        }
+        combat = std::make_unique<CombatWorld>();
+        eng::World& world = combat->world;
+        world.services().screenSize = context->size();
+        eng::RendererSettings settings;
+        settings.assetsDir = world.services().assetsDir;
+        settings.quality = eng::qualityOf(preset);
+        if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
+            settings.quality.shadowMapSize = std::atoi(s);
+        }
+        if (const char* s = std::getenv("KOLVARAN_RENDER_SCALE")) {
+            settings.quality.renderScale = static_cast<float>(std::atof(s));
+        }
+        renderer = world.addSystem<eng::Renderer>(settings);
+        if (!renderer->ready()) {
+            error = "the renderer could not start (the log says why)";
+            return;
+        }
+        std::printf("%s at %d x %d: %s\n", std::string(eng::presetName(preset)).c_str(), kWidth,
+                    kHeight, context->description().c_str());
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            frame();
+        }
+    }
+    ~DrawnLevel() {
+        if (renderer) {
+            renderer->releaseGpu(); // while the context is still there
+        }
+    }
+    bool ready() const { return error.empty(); }
+    // One frame as a window run has it: the update and the drawing, to the end of the drawing.
+    void frame() {
+        combat->frame();
+        context->finish();
+    }
+
+    std::string error;
+    std::unique_ptr<eng::OffscreenContext> context;
+    std::unique_ptr<CombatWorld> combat; // after the context, which its renderer draws in
+    eng::Renderer* renderer = nullptr;
+};
+
 // One graphics preset of the renderer.
 void LevelCombatDrawn(benchmark::State& state, eng::GraphicsPreset preset) {
     const std::string name(eng::presetName(preset));
     const char* configuration = name.c_str();
     const bool automatic = preset == eng::GraphicsPreset::Auto;
-    eng::Log::setEcho(false);
-    std::string error;
-    std::unique_ptr<eng::OffscreenContext> context =
-        eng::OffscreenContext::open(kWidth, kHeight, /*gles=*/false, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
+    DrawnLevel level(preset);
+    if (!level.ready()) {
+        state.SkipWithError(level.error.c_str());
         return;
     }
-    CombatWorld combat;
+    CombatWorld& combat = *level.combat;
     eng::World& world = combat.world;
-    world.services().screenSize = context->size();
-    eng::RendererSettings settings;
-    settings.assetsDir = world.services().assetsDir;
-    settings.quality = eng::qualityOf(preset);
-    if (const char* s = std::getenv("KOLVARAN_SHADOW_MAP")) {
-        settings.quality.shadowMapSize = std::atoi(s);
-    }
-    if (const char* s = std::getenv("KOLVARAN_RENDER_SCALE")) {
-        settings.quality.renderScale = static_cast<float>(std::atof(s));
-    }
-    eng::Renderer* renderer = world.addSystem<eng::Renderer>(settings);
-    if (!renderer->ready()) {
-        state.SkipWithError("the renderer could not start (the log says why)");
-        return;
-    }
-    std::printf("%s at %d x %d: %s\n", configuration, kWidth, kHeight,
-                context->description().c_str());
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        combat.frame();
-        context->finish();
-    }
+    eng::Renderer* renderer = level.renderer;
     AutoPreset autoPreset;
     auto timedFrame = [&] {
         const auto start = std::chrono::steady_clock::now();
-        combat.frame();
-        context->finish();
+        level.frame();
         const double ms = milliseconds(std::chrono::steady_clock::now() - start);
         if (automatic) {
             autoPreset.controller.frameTime(ms);
@@ -276,7 +307,88 @@ void LevelCombatDrawn(benchmark::State& state, eng::GraphicsPreset preset) {
     state.counters["scale"] = renderer->quality().renderScale;
     state.counters["peak_rss_MB"] =
         static_cast<double>(eng::peakResidentKilobytes().value_or(0)) / 1024.0;
-    renderer->releaseGpu(); // while the context is still there
+}
+constexpr int kBlockFrames = 20; // game frames, then as many replayed, in turn
+constexpr int kBlocks = 15;
+
+int differingPixels(const eng::RgbaImage& a, const eng::RgbaImage& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return a.width * a.height;
+    }
+    int differ = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
+        differ += !std::equal(&a.pixels[i], &a.pixels[i] + 3, &b.pixels[i]);
+    }
+    return differ;
+}
+
+// The frame on a preset against a replay of its own draw list: blocks of game frames and of
+// replayed frames in turn, each replay block drawing the frame captured just before it (a
+// frame of its own, not timed: the capture reads the context back at every call). Both are
+// timed alike, from the first GL call to the end of the drawing.
+void GameVersusReplay(benchmark::State& state, eng::GraphicsPreset preset) {
+    const std::string name(eng::presetName(preset));
+    DrawnLevel level(preset);
+    if (!level.ready()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    auto timed = [](auto&& draw) {
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        return milliseconds(std::chrono::steady_clock::now() - start);
+    };
+    std::vector<double> gameMs, replayMs;
+    int differ = -1, draws = 0;
+    std::size_t calls = 0;
+    bool complete = true;
+    for (auto _ : state) {
+        for (int block = 0; block < kBlocks; ++block) {
+            for (int i = 0; i < kBlockFrames; ++i) {
+                gameMs.push_back(timed([&] { level.frame(); }));
+            }
+            eng::DrawCapture capture;
+            level.renderer->setPassProbe(&capture);
+            capture.begin();
+            level.frame();
+            const eng::CapturedFrame frame = capture.end();
+            level.renderer->setPassProbe(nullptr);
+            complete = complete && frame.complete;
+            const eng::DrawReplay replay(frame);
+            draws = replay.draws();
+            calls = replay.calls();
+            const eng::RgbaImage game =
+                differ < 0 ? level.renderer->readPixels() : eng::RgbaImage{};
+            for (int i = 0; i < kBlockFrames; ++i) {
+                replayMs.push_back(timed([&] {
+                    replay.issue();
+                    level.context->finish();
+                }));
+                if (differ < 0) { // the first replay is checked against its game frame
+                    differ = differingPixels(game, level.renderer->readPixels());
+                }
+            }
+        }
+    }
+    const eng::FrameTimeSummary g = eng::FrameTimeSummary::of(gameMs);
+    const eng::FrameTimeSummary r = eng::FrameTimeSummary::of(replayMs);
+    std::printf("%s: the game's frames and replays of their draw lists, %zu each, in blocks of %d "
+                "taken in turn\n",
+                name.c_str(), gameMs.size(), kBlockFrames);
+    std::printf("  %-14s %8s %8s\n", "", "median", "p90");
+    std::printf("  %-14s %8.2f %8.2f ms\n", "game", g.median, g.p90);
+    std::printf("  %-14s %8.2f %8.2f ms\n", "replay", r.median, r.p90);
+    std::printf("  %-14s %8.2f %8.2f\n", "game / replay", g.median / r.median, g.p90 / r.p90);
+    std::printf(
+        "  the replay: %d draws, %zu GL calls a frame; %d pixels differ from its game frame%s\n",
+        draws, calls, differ, complete ? "" : " (a call could not be captured: see the log)");
+    state.counters["game_median_ms"] = g.median;
+    state.counters["game_p90_ms"] = g.p90;
+    state.counters["replay_median_ms"] = r.median;
+    state.counters["replay_p90_ms"] = r.p90;
+    state.counters["ratio_median"] = g.median / r.median;
+    state.counters["ratio_p90"] = g.p90 / r.p90;
+    state.counters["pixels_differ"] = differ;
 }
 BENCHMARK_CAPTURE(LevelCombatDrawn, low, eng::GraphicsPreset::Low)
     ->Iterations(300)
@@ -292,5 +404,18 @@ BENCHMARK_CAPTURE(LevelCombatDrawn, high, eng::GraphicsPreset::High)
     ->UseRealTime();
 BENCHMARK_CAPTURE(LevelCombatDrawn, auto, eng::GraphicsPreset::Auto) -> Iterations(300)
     -> Unit(benchmark::kMillisecond) -> UseRealTime();
+
+BENCHMARK_CAPTURE(GameVersusReplay, low, eng::GraphicsPreset::Low)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(GameVersusReplay, medium, eng::GraphicsPreset::Medium)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(GameVersusReplay, high, eng::GraphicsPreset::High)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

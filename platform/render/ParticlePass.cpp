@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawCapture.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Shaders.h"
 
@@ -69,8 +70,9 @@ int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& vie
     covering_.insert(covering_.end(), glowing_.begin(), glowing_.end());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(covering_.size() * sizeof(Vertex)),
-                 covering_.data(), GL_STREAM_DRAW);
+    captured::bufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(covering_.size() * sizeof(Vertex)),
+                         covering_.data(), GL_STREAM_DRAW);
     program_.use();
     glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
@@ -82,9 +84,9 @@ int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& vie
     glDisable(GL_CULL_FACE);
     const auto coveringCount = static_cast<GLsizei>(covering_.size() - glowing_.size());
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, coveringCount);
+    captured::drawArrays(GL_TRIANGLES, 0, coveringCount);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDrawArrays(GL_TRIANGLES, coveringCount, static_cast<GLsizei>(glowing_.size()));
+    captured::drawArrays(GL_TRIANGLES, coveringCount, static_cast<GLsizei>(glowing_.size()));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);

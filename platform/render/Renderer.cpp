@@ -5,6 +5,7 @@
 #include "platform/UiDrawSource.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawCapture.h"
 #include "platform/render/Fog.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
@@ -292,9 +293,9 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     if (!camera.targetTexture.empty() || firstOnWindow) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
                      camera.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        captured::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        captured::clear(GL_DEPTH_BUFFER_BIT);
     }
     const Mat4 viewProjection = camera.projectionMatrix(size.x / size.y) * camera.viewMatrix();
     const Frustum frustum(viewProjection);
@@ -383,7 +384,7 @@ void Renderer::Gpu::drawOrdered(unsigned variant) {
             // A mirrored object turns its triangles over.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
             glBindVertexArray(item.mesh->vao);
-            glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            captured::drawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             stats.triangles += item.mesh->indexCount / 3;
         }
@@ -401,7 +402,7 @@ void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture
     glDepthMask(GL_TRUE);
     glClearColor(picture.clearColor.r, picture.clearColor.g, picture.clearColor.b,
                  picture.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    captured::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pictureItems.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
         if (drawable(*m, world) && isUnder(&m->gameObject(), picture.gameObject())) {
@@ -499,7 +500,7 @@ void Renderer::render(World& world) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        captured::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
     if (++g.frames % kSweepEveryFrames == 0 || std::exchange(g.sweepAfterLoad, false)) {
@@ -564,7 +565,7 @@ void Renderer::render(World& world) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, view.color);
         glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        captured::drawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
@@ -578,7 +579,7 @@ void Renderer::render(World& world) {
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
     if (!windowCleared) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        captured::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (auto* source = world.system<UiDrawSource>()) {
         const UiDrawList& list = source->drawList(world, window);

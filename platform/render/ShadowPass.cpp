@@ -1,6 +1,7 @@
 #include "platform/render/ShadowPass.h"
 
 #include "platform/Log.h"
+#include "platform/render/DrawCapture.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/Shaders.h"
 
@@ -91,7 +92,7 @@ Mat4 ShadowPass::draw(const std::vector<DrawItem>& items, Vec3 lightDirection, V
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    captured::clear(GL_DEPTH_BUFFER_BIT);
     // The sides facing away from the sun cast: half the triangles to fill, and the lit sides
     // never meet their own depth, so no shadow acne. Every caster is closed; open ground planes
     // only receive.
@@ -115,7 +116,7 @@ Mat4 ShadowPass::draw(const std::vector<DrawItem>& items, Vec3 lightDirection, V
         // A mirrored object turns its triangles over.
         glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
         glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        captured::drawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

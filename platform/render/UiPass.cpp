@@ -1,6 +1,7 @@
 #include "platform/render/UiPass.h"
 
 #include "platform/Log.h"
+#include "platform/render/DrawCapture.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 
@@ -155,8 +156,9 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    captured::bufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                         vertices_.data(), GL_STREAM_DRAW);
     program_.use();
     glUniform2f(program_.uniform("uScreen"), window.x, window.y);
     glUniform1i(program_.uniform("uTexture"), 0);
@@ -181,7 +183,7 @@ int UiPass::draw(const UiDrawList& list, Vec2 window, TextureCache& textures) {
         }
         glUniform1i(mode, b.mode);
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        captured::drawArrays(GL_TRIANGLES, b.first, b.count);
     }
     glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
