@@ -34,9 +34,14 @@ void addDressing(eng::World& world, eng::GameObject* root, const CityLayout& cit
                  eng::TriangleMesh* walls) {
     const CityDressing dressing = CityDressing::place(city);
     std::map<int, eng::MeshMerger> blocks;
+    eng::MeshMerger lights;
     for (const CityDressing::Item& item : dressing.items) {
         const eng::Mat4 where = placed(offset) * street_furniture::placement(item);
         blocks[item.block].add(street_furniture::mesh(item.kind, item.variant), where);
+        const eng::Mesh& glowing = street_furniture::glowMesh(item.kind);
+        if (!glowing.indices.empty()) {
+            lights.add(glowing, where);
+        }
         if (walls && CityDressing::blocks(item.kind)) {
             walls->append(street_furniture::collider(item.kind), where);
         }
@@ -50,6 +55,12 @@ void addDressing(eng::World& world, eng::GameObject* root, const CityLayout& cit
     }
     // Beyond a few blocks the furniture is a few pixels each: not worth its triangles.
     parent->addComponent<eng::DrawDistance>();
+    // The lamps' heads, all in one draw, shine at night across the city, out of the furniture's
+    // draw distance.
+    auto* heads =
+        world.createObject("StreetLights", root)->addComponent<eng::MeshRenderer>(lights.finish());
+    heads->castShadows = false;
+    heads->glow = 1.0f;
 }
 
 // The city as it is drawn; with `solid`, also its collider and its navigation mesh.
@@ -58,8 +69,8 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
 
 } // namespace
 
-eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city) {
-    return buildCity(world, city, {}, true);
+eng::GameObject* buildCityScene(eng::World& world, const CityLayout& city, DayTime time) {
+    return buildCity(world, city, {.time = time}, true);
 }
 
 eng::GameObject* buildCityBackdrop(eng::World& world, const CityLayout& city,
@@ -72,10 +83,7 @@ namespace {
 eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const CityBackdrop& look,
                            bool solid) {
     if (look.lit) {
-        eng::GameObject* sun = world.createObject("Sun");
-        sun->transform().setEulerAngles({50.0f, 35.0f, 0.0f});
-        sun->addComponent<eng::Light>();
-        sun->addComponent<eng::Fog>();
+        addSun(world, look.time);
     }
 
     eng::GameObject* root = world.createObject("City");

@@ -396,7 +396,9 @@ eng::MapPicture* buildCityMap(eng::GameObject& cityObject, const CityLayout& cit
 
 void buildLevelScene(eng::World& world) {
     const CityLayout city = CityLayout::generate(kCitySeed, 7);
-    eng::GameObject* cityObject = buildCityScene(world, city);
+    // The campaign's story runs from day to dawn, one time of day a mission.
+    eng::GameObject* cityObject =
+        buildCityScene(world, city, dayTimeOfLevel(LevelSelectionShared::LevelSelect));
 
     eng::GameObject* camera = world.createObject("MainCamera");
     camera->setTag("MainCamera");

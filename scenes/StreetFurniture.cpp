@@ -36,11 +36,16 @@ eng::Mesh post(float width, float height) {
     return eng::standingBoxMesh({width, height, width});
 }
 
-// A street lamp leaning its lit head out over the street.
+// A street lamp leaning its arm out over the street; its lit head is its glow mesh.
 eng::Mesh streetLamp() {
     eng::Mesh m;
     m.append(post(0.16f, 5.8f), at(Vec3(0.0f)), kPoleGrey);
     m.append(eng::boxMesh({0.08f, 0.08f, 1.3f}), at({0, 5.75f, 0.7f}), kPoleGrey);
+    return m;
+}
+
+eng::Mesh lampHead() {
+    eng::Mesh m;
     m.append(eng::boxMesh({0.32f, 0.14f, 0.56f}), at({0, 5.68f, 1.35f}), kLampGlow);
     return m;
 }
@@ -240,6 +245,12 @@ const eng::Mesh& mesh(Kind kind, int variant) {
         found = made.emplace(key, build(kind, variant)).first;
     }
     return found->second;
+}
+
+const eng::Mesh& glowMesh(Kind kind) {
+    static const eng::Mesh head = lampHead();
+    static const eng::Mesh none;
+    return kind == Kind::StreetLamp ? head : none;
 }
 
 eng::TriangleMesh collider(Kind kind) {

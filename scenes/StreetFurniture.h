@@ -14,6 +14,10 @@ namespace street_furniture {
 // The mesh of an item of that kind and variant; made once per kind and variant and kept.
 const eng::Mesh& mesh(CityDressing::Kind kind, int variant);
 
+// What of an item shines by itself (a lamp's head), in the item's own space and apart from
+// its mesh; empty for the kinds with no light.
+const eng::Mesh& glowMesh(CityDressing::Kind kind);
+
 // The solid boxes of an item that blocks (none for one that does not).
 eng::TriangleMesh collider(CityDressing::Kind kind);
 

@@ -5,14 +5,16 @@
 
 namespace eng {
 
-// The sun: a directional light shining along its object's +Z, with the ambient light of the
-// scene and, if asked, shadows within `shadowDistance` of the main camera. A scene without a
-// light is lit by a default sun from above.
+// The sun: a directional light shining along its object's +Z, with the scene's ambient light
+// from a hemisphere (`skyLight` on faces turned up, `groundLight`, the bounce off the ground,
+// on faces turned down, a blend between) and, if asked, shadows within `shadowDistance` of the
+// main camera. A scene without a light is lit by a default sun from above.
 class Light : public Component {
 public:
     Vec3 color{1.0f, 0.96f, 0.9f};
     float intensity = 1.0f;
-    Vec3 ambient{0.35f, 0.38f, 0.45f};
+    Vec3 skyLight{0.4f, 0.44f, 0.52f};
+    Vec3 groundLight{0.3f, 0.3f, 0.32f};
     bool shadows = true;
     float shadowDistance = 120.0f; // metres around the main view that cast and take shadows
     float shadowStrength = 0.6f;   // 0: no darkening, 1: shadowed parts get ambient only

@@ -20,6 +20,9 @@ public:
     // Small things (street furniture) that the lower presets leave out beyond
     // GraphicsQuality::detailDistance of the view.
     bool detail = false;
+    // Light of its own (a lamp's head), added to the light it takes at the renderer's emissive
+    // scale: 1 at a scale of 1 shows it as bright as in full sun, at night too.
+    float glow = 0.0f;
 
     MeshRenderer() = default;
     explicit MeshRenderer(MeshPtr m, Vec4 c = Vec4(1.0f)) : mesh(std::move(m)), color(c) {}

@@ -14,6 +14,7 @@ class World;
 struct FogParameters {
     Vec3 color{0.0f};
     Vec3 packed{0.0f};
+    Vec3 glow{0.0f}; // added to the colour towards the sun, as the sky's glow
 };
 
 // Draws every particle of the world's shown emitters as discs facing the camera: covering

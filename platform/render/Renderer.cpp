@@ -16,6 +16,7 @@
 #include "platform/render/PassProbe.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/ShadowPass.h"
+#include "platform/render/Sky.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiPass.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +34,8 @@ namespace {
 
 // The sun of a scene without a Light: high, from the front left.
 const Vec3 kDefaultSun = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));
+const Vec3 kDefaultSkyLight{0.4f, 0.44f, 0.52f};
+const Vec3 kDefaultGroundLight{0.3f, 0.3f, 0.32f};
 constexpr int kSweepEveryFrames = 600;
 constexpr float kMinRenderScale = 0.5f;
 constexpr int kSmallestTarget = 16; // a texture camera's picture, pixels a side
@@ -39,8 +43,20 @@ constexpr int kSmallestTarget = 16; // a texture camera's picture, pixels a side
 const std::string kSceneViewTarget = "renderer scene view";
 
 // The scene shader's variants, one bit each, as its #define lines name them.
-enum SceneVariant : unsigned { kShadows = 1, kTextured = 2, kPerPixel = 4, kFog = 8 };
-constexpr unsigned kSceneVariants = 16;
+enum SceneVariant : unsigned {
+    kShadows = 1,
+    kTextured = 2,
+    kPerPixel = 4,
+    kFog = 8,
+    kSoftShadows = 16
+};
+constexpr unsigned kSceneVariants = 32;
+// Soft shadows filter the shadows there are: without them the variant is never asked for.
+constexpr bool variantUsed(unsigned variant) {
+    return !(variant & kSoftShadows) || (variant & kShadows);
+}
+// How far off a surface, along its normal, the shadow map is read, in texels of the map.
+constexpr float kShadowNormalOffsetTexels = 1.5f;
 
 std::string variantDefines(unsigned variant) {
     std::string out;
@@ -48,12 +64,14 @@ std::string variantDefines(unsigned variant) {
     out += (variant & kTextured) ? "#define TEXTURED\n" : "";
     out += (variant & kPerPixel) ? "#define PER_PIXEL\n" : "";
     out += (variant & kFog) ? "#define FOG\n" : "";
+    out += (variant & kSoftShadows) ? "#define SOFT_SHADOWS\n" : "";
     return out;
 }
 
 struct SceneUniforms {
     GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, toSun, sunColor,
-        ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+        skyLight, groundLight, cameraPosition, fogColor, fog, fogToSun, fogGlow, shadowMap,
+        shadowStrength, shadowNormalOffset, selfLight;
 };
 
 struct SceneProgram {
@@ -68,10 +86,13 @@ struct SceneProgram {
         }
         const GLuint p = program.id();
         auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-        u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uShadowMatrix"),
-             at("uColor"),     at("uTexture"),        at("uToSun"),        at("uSunColor"),
-             at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),     at("uFog"),
-             at("uShadowMap"), at("uShadowStrength")};
+        u = {at("uModel"),        at("uViewProjection"), at("uNormalMatrix"),
+             at("uShadowMatrix"), at("uColor"),          at("uTexture"),
+             at("uToSun"),        at("uSunColor"),       at("uSkyLight"),
+             at("uGroundLight"),  at("uCameraPosition"), at("uFogColor"),
+             at("uFog"),          at("uFogToSun"),       at("uFogGlow"),
+             at("uShadowMap"),    at("uShadowStrength"), at("uShadowNormalOffset"),
+             at("uSelfLight")};
         return true;
     }
 };
@@ -89,7 +110,10 @@ struct Renderer::Gpu {
     GraphicsQuality quality;
     SceneProgram scene[kSceneVariants];
     GlProgram scaleUp;
-    GLuint emptyVao = 0; // the scale-up triangle has no vertex buffer, but a draw needs a VAO
+    GlProgram skyProgram;
+    float emissiveScale = 0.0f;
+    float shadowTexel = 0.0f; // metres a texel of this frame's shadow map covers
+    GLuint emptyVao = 0;      // the scale-up triangle has no vertex buffer, but a draw needs a VAO
     MeshCache meshes;
     TextureCache textures;
     std::unique_ptr<ShadowPass> shadows;
@@ -114,10 +138,11 @@ struct Renderer::Gpu {
         // compile and a variant that fails shows at once.
         ready =
             particles.ready() && ui.ready() &&
-            scaleUp.build("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment, s.gles);
+            scaleUp.build("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment, s.gles) &&
+            skyProgram.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, s.gles);
         glGenVertexArrays(1, &emptyVao);
         for (unsigned v = 0; v < kSceneVariants; ++v) {
-            ready = scene[v].build(v, s.gles) && ready;
+            ready = (!variantUsed(v) || scene[v].build(v, s.gles)) && ready;
         }
         apply(s.quality);
         glGenTextures(1, &emptyShadow);
@@ -174,8 +199,11 @@ struct Renderer::Gpu {
     unsigned useScene(const World& world, const Mat4& viewProjection, const Vec3& eye,
                       const FogParameters& fog, bool fogOn, bool perPixel, const Mat4& shadowMatrix,
                       bool withShadows);
-    // Draws `order`: opaque things in its order, then see-through ones back to front over them.
-    void drawOrdered(unsigned variant);
+    // Draws `order`: opaque things in its order, then `afterOpaque` (the sky), then see-through
+    // ones back to front over them.
+    void drawOrdered(unsigned variant, const std::function<void()>& afterOpaque = {});
+    // The sky of `world` behind what the view drew, over the pixels nothing covers.
+    void drawSky(const Sky& sky, const Light* light, const Mat4& view, const Mat4& projection);
     bool textureCameraDue(const Camera& camera);
     void setFrameUniforms(const SceneProgram& program, const Mat4& viewProjection,
                           const Mat4& shadowMatrix, const Vec3& eye, const Light* light,
@@ -197,6 +225,7 @@ DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& text
     item.texture = m.texture.empty() ? 0 : textures.picture(m.texture);
     item.castShadows = m.castShadows;
     item.detail = m.detail;
+    item.glow = m.glow;
     return item;
 }
 
@@ -238,16 +267,21 @@ void Renderer::Gpu::setFrameUniforms(const SceneProgram& program, const Mat4& vi
     const SceneUniforms& u = program.u;
     const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
     const Vec3 sunColor = light ? light->color * light->intensity : Vec3(0.9f);
-    const Vec3 ambient = light ? light->ambient : Vec3(0.35f, 0.38f, 0.45f);
+    const Vec3 skyLight = light ? light->skyLight : kDefaultSkyLight;
+    const Vec3 groundLight = light ? light->groundLight : kDefaultGroundLight;
     program.program.use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
     glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.skyLight, 1, glm::value_ptr(skyLight));
+    glUniform3fv(u.groundLight, 1, glm::value_ptr(groundLight));
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(fog.color));
     glUniform3fv(u.fog, 1, glm::value_ptr(fog.packed));
+    glUniform3fv(u.fogToSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(u.fogGlow, 1, glm::value_ptr(fog.glow));
+    glUniform1f(u.shadowNormalOffset, withShadows ? shadowTexel * kShadowNormalOffsetTexels : 0.0f);
     glUniform1f(u.shadowStrength, withShadows && light ? light->shadowStrength : 0.0f);
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
@@ -297,7 +331,9 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
     } else {
         captured::clear(GL_DEPTH_BUFFER_BIT);
     }
-    const Mat4 viewProjection = camera.projectionMatrix(size.x / size.y) * camera.viewMatrix();
+    const Mat4 projection = camera.projectionMatrix(size.x / size.y);
+    const Mat4 view = camera.viewMatrix();
+    const Mat4 viewProjection = projection * view;
     const Frustum frustum(viewProjection);
     const Vec3 eye = camera.transform().position();
     // Near things first, so the depth test spares the shading of what they hide; a thing's far
@@ -317,13 +353,21 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const Fog* fog = Fog::main(world);
+    // The sky stands behind the window's views; a texture camera keeps its clear colour.
+    const Sky* sky = camera.targetTexture.empty() ? Sky::main(world) : nullptr;
     FogParameters fogParameters;
     if (fog) {
         fogParameters.color = fog->color;
         fogParameters.packed = {fog->start, 1.0f / std::max(fog->end - fog->start, 1e-3f), 1.0f};
+        fogParameters.glow = sky ? sky->glow : Vec3(0.0f);
     }
-    drawOrdered(useScene(world, viewProjection, eye, fogParameters, fog && quality.fog,
-                         quality.perPixelLighting, shadowMatrix, withShadows));
+    const unsigned variant = useScene(world, viewProjection, eye, fogParameters, fog && quality.fog,
+                                      quality.perPixelLighting, shadowMatrix, withShadows);
+    if (sky) {
+        drawOrdered(variant, [&] { drawSky(*sky, Light::main(world), view, projection); });
+    } else {
+        drawOrdered(variant);
+    }
 
     FogParameters particleFog = fogParameters;
     particleFog.packed.z = quality.fog ? particleFog.packed.z : 0.0f;
@@ -339,9 +383,10 @@ unsigned Renderer::Gpu::useScene(const World& world, const Mat4& viewProjection,
                                  const Mat4& shadowMatrix, bool withShadows) {
     const Light* light = Light::main(world);
     // The variant of this view; each draw adds its texture or not.
-    const unsigned variant =
-        (withShadows && light && light->shadowStrength > 0.0f ? kShadows : 0u) |
-        (perPixel ? kPerPixel : 0u) | (fogOn ? kFog : 0u);
+    const bool shadowed = withShadows && light && light->shadowStrength > 0.0f;
+    const unsigned variant = (shadowed ? kShadows : 0u) |
+                             (shadowed && quality.softShadows ? kSoftShadows : 0u) |
+                             (perPixel ? kPerPixel : 0u) | (fogOn ? kFog : 0u);
     for (unsigned textured : {0u, unsigned(kTextured)}) {
         setFrameUniforms(scene[variant | textured], viewProjection, shadowMatrix, eye, light, fog,
                          withShadows);
@@ -352,11 +397,41 @@ unsigned Renderer::Gpu::useScene(const World& world, const Mat4& viewProjection,
     return variant;
 }
 
-void Renderer::Gpu::drawOrdered(unsigned variant) {
+void Renderer::Gpu::drawSky(const Sky& look, const Light* light, const Mat4& view,
+                            const Mat4& projection) {
+    // A corner's ray in the view's space is (x / p00, y / p11, -1); the view's rotation turned
+    // back takes it into the world.
+    const glm::mat3 toView{Vec3(1.0f / projection[0][0], 0.0f, 0.0f),
+                           Vec3(0.0f, 1.0f / projection[1][1], 0.0f), Vec3(0.0f, 0.0f, -1.0f)};
+    const glm::mat3 rays = glm::transpose(glm::mat3(view)) * toView;
+    const Vec3 toSun = -(light ? light->direction() : kDefaultSun);
+    skyProgram.use();
+    glUniformMatrix3fv(skyProgram.uniform("uSkyRays"), 1, GL_FALSE, glm::value_ptr(rays));
+    glUniform3fv(skyProgram.uniform("uZenith"), 1, glm::value_ptr(look.zenith));
+    glUniform3fv(skyProgram.uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
+    glUniform3fv(skyProgram.uniform("uGlow"), 1, glm::value_ptr(look.glow));
+    glUniform3fv(skyProgram.uniform("uToSun"), 1, glm::value_ptr(toSun));
+    // At the far plane, where the depth buffer still holds its clear value of 1.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    ++stats.drawCalls;
+}
+
+void Renderer::Gpu::drawOrdered(unsigned variant, const std::function<void()>& afterOpaque) {
     const SceneProgram* current = nullptr;
     // Opaque things first, then see-through ones over them without hiding what lies behind.
     for (int pass = 0; pass < 2; ++pass) {
         const bool seeThrough = pass == 1;
+        if (seeThrough && afterOpaque) {
+            afterOpaque();
+            current = nullptr;
+        }
         if (seeThrough) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -378,6 +453,7 @@ void Renderer::Gpu::drawOrdered(unsigned variant) {
             glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             glUniform4fv(u.color, 1, glm::value_ptr(item.color));
+            glUniform1f(u.selfLight, item.glow * emissiveScale);
             if (item.texture) {
                 glBindTexture(GL_TEXTURE_2D, item.texture);
             }
@@ -459,6 +535,16 @@ void Renderer::setQuality(const GraphicsQuality& quality) {
     }
 }
 
+void Renderer::setEmissiveScale(float scale) {
+    if (gpu_) {
+        gpu_->emissiveScale = std::max(scale, 0.0f);
+    }
+}
+
+float Renderer::emissiveScale() const {
+    return gpu_ ? gpu_->emissiveScale : 0.0f;
+}
+
 const GraphicsQuality& Renderer::quality() const {
     static const GraphicsQuality none;
     return gpu_ ? gpu_->quality : none;
@@ -526,6 +612,7 @@ void Renderer::render(World& world) {
     const bool withShadows = g.shadows && g.shadows->ready() && light && light->shadows && focus;
     if (withShadows) {
         const float radius = light->shadowDistance * g.quality.shadowReach;
+        g.shadowTexel = 2.0f * radius / static_cast<float>(g.shadows->size());
         const Vec3 eye = focus->transform().position();
         const Vec3 centre = eye + focus->transform().forward() * radius;
         g.passBegins("shadow map");

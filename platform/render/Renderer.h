@@ -31,7 +31,8 @@ struct RenderStats {
 };
 
 // Draws the world with OpenGL in its render hook: every shown camera in order of depth (those
-// with a target texture into that texture), each with the sun, fog, shadows and particles,
+// with a target texture into that texture), each with the sun, fog, shadows and particles (and
+// the sky behind a window's cameras),
 // then the user interface's draw list on top. Below a render scale of 1 the cameras on the
 // window draw into a smaller picture of their own that is stretched over the window before the
 // user interface, which always draws at the window's full resolution. Needs the window's GL context
@@ -46,6 +47,9 @@ public:
     // Takes effect from the next frame; the render scale is kept within 0.5-1.
     void setQuality(const GraphicsQuality& quality);
     const GraphicsQuality& quality() const;
+    // How brightly what has a light of its own shines (lamps, lit windows): 0 by day, 1 at night.
+    void setEmissiveScale(float scale);
+    float emissiveScale() const;
     void render(World& world) override;
     void sceneUnloading(World& world) override;
     // The window's picture as drawn by the last frame, top row first (before the swap).

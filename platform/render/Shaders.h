@@ -5,8 +5,10 @@
 namespace eng::shaders {
 
 // The scene's one shader, in variants chosen when the program is built: a `#define` line each
-// for SHADOWS (the sun's depth map), TEXTURED (a picture over the colour), PER_PIXEL (the sun's
-// light from each pixel's normal; else from each corner's, the same on flat faces) and FOG.
+// for SHADOWS (the sun's depth map; with SOFT_SHADOWS filtered over a few texels), TEXTURED (a
+// picture over the colour), PER_PIXEL (the sun's and the sky's light from each pixel's normal,
+// and walls darkened where they meet the ground; else from each corner's, the same on flat
+// faces) and FOG.
 // There is no branch: an untextured draw has no texture path, the shadow lookup no test.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -22,32 +24,41 @@ out vec2 vUv;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vShadow;
 #endif
 #ifdef PER_PIXEL
 out vec3 vNormal;
+out float vHeight;
 #else
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
 out vec3 vSun;
+out vec3 vAmbient;
 #endif
 #ifdef FOG
 out vec3 vWorld;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = normalize(uNormalMatrix * aNormal);
     vColor = aColor;
 #ifdef TEXTURED
     vUv = aUv;
 #endif
 #ifdef SHADOWS
-    // The sun's view is orthographic: w stays 1.
-    vShadow = (uShadowMatrix * world).xyz;
+    // The sun's view is orthographic: w stays 1. The map is read a little off the surface,
+    // along its normal, so a face never meets its own depth on the map's coarser grid.
+    vShadow = (uShadowMatrix * (world + vec4(normal * uShadowNormalOffset, 0.0))).xyz;
 #endif
 #ifdef PER_PIXEL
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normal;
+    vHeight = world.y;
 #else
-    vSun = uSunColor * max(dot(normalize(uNormalMatrix * aNormal), uToSun), 0.0);
+    vSun = uSunColor * max(dot(normal, uToSun), 0.0);
+    vAmbient = mix(uGroundLight, uSkyLight, normal.y * 0.5 + 0.5);
 #endif
 #ifdef FOG
     vWorld = world.xyz;
@@ -59,7 +70,7 @@ void main() {
 inline constexpr const char* kSceneFragment = R"(
 in vec4 vColor;
 uniform vec4 uColor;
-uniform vec3 uAmbient;
+uniform float uSelfLight;
 out vec4 fragColor;
 #ifdef TEXTURED
 in vec2 vUv;
@@ -72,16 +83,22 @@ uniform float uShadowStrength;
 #endif
 #ifdef PER_PIXEL
 in vec3 vNormal;
+in float vHeight;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
 #else
 in vec3 vSun;
+in vec3 vAmbient;
 #endif
 #ifdef FOG
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog; // start, 1 / (end - start), 1 when on
+uniform vec3 uFogToSun;
+uniform vec3 uFogGlow;
 #endif
 void main() {
     vec4 base = uColor * vColor;
@@ -90,23 +107,80 @@ void main() {
     base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 #endif
 #ifdef PER_PIXEL
-    vec3 sun = uSunColor * max(dot(normalize(vNormal), uToSun), 0.0);
+    vec3 normal = normalize(vNormal);
+    vec3 sun = uSunColor * max(dot(normal, uToSun), 0.0);
+    vec3 ambient = mix(uGroundLight, uSkyLight, normal.y * 0.5 + 0.5);
+    // Walls take less of the sky's light where they meet the ground, over their lowest 2.5 m;
+    // floors and roofs keep all of it.
+    ambient *= 1.0 - 0.45 * (1.0 - clamp(vHeight * 0.4, 0.0, 1.0)) * (1.0 - abs(normal.y));
 #else
     vec3 sun = vSun;
+    vec3 ambient = vAmbient;
 #endif
 #ifdef SHADOWS
     // Beyond the map's square or depth all is lit: a factor of 0 or 1 in place of a test. The
     // lookup there reads the clamped edge and is multiplied away.
     vec2 inSquare = step(abs(vShadow.xy - 0.5), vec2(0.5));
     float inside = inSquare.x * inSquare.y * step(vShadow.z, 1.0);
-    sun *= 1.0 - uShadowStrength * inside * (1.0 - texture(uShadowMap, vShadow));
+#ifdef SOFT_SHADOWS
+    // Four compared, linearly filtered lookups a texel to each side: each weighs 2 x 2
+    // texels, together a soft edge about four texels wide.
+    float lit = 0.25 * (textureOffset(uShadowMap, vShadow, ivec2(-1, -1)) +
+                        textureOffset(uShadowMap, vShadow, ivec2(1, -1)) +
+                        textureOffset(uShadowMap, vShadow, ivec2(-1, 1)) +
+                        textureOffset(uShadowMap, vShadow, ivec2(1, 1)));
+#else
+    float lit = texture(uShadowMap, vShadow);
 #endif
-    vec3 rgb = base.rgb * (uAmbient + sun);
+    sun *= 1.0 - uShadowStrength * inside * (1.0 - lit);
+#endif
+    vec3 rgb = base.rgb * (ambient + sun + uSelfLight);
 #ifdef FOG
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    rgb = mix(rgb, uFogColor, fog);
+    // Towards the sun the fog takes the sky's glow, as the sky behind it does.
+    vec3 ray = vWorld - uCameraPosition;
+    float far = length(ray);
+    float fog = clamp((far - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    float sunward = max(dot(ray, uFogToSun), 0.0) / max(far, 1e-3);
+    rgb = mix(rgb, uFogColor + uFogGlow * (sunward * sunward), fog);
 #endif
     fragColor = vec4(rgb, base.a);
+}
+)";
+
+// The sky: one triangle over the view at the far plane, drawn after the opaque things with
+// the depth test, so only the pixels nothing covers pay for it. uSkyRays turns a corner's
+// (x, y, 1) in normalised device coordinates into its ray in the world; rays are linear over
+// the screen, so they interpolate exactly.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat3 uSkyRays;
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vRay = uSkyRays * vec3(corner, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+// The horizon's colour blends into the zenith's, steeply near the horizon; round the sun a
+// broad glow (the fog's, so distant walls meet the sky without a seam), a halo and the disc.
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGlow;
+uniform vec3 uToSun;
+out vec4 fragColor;
+void main() {
+    vec3 ray = normalize(vRay);
+    vec3 sky = mix(uHorizon, uZenith, sqrt(max(ray.y, 0.0)));
+    float sunward = max(dot(ray, uToSun), 0.0);
+    float halo = sunward * sunward;
+    halo *= halo;
+    halo *= halo;
+    halo *= halo;
+    float disc = smoothstep(0.9994, 0.9997, sunward);
+    sky += uGlow * (sunward * sunward + halo * halo + 6.0 * disc);
+    fragColor = vec4(sky, 1.0);
 }
 )";
 

@@ -19,6 +19,7 @@ struct DrawItem {
     unsigned texture = 0; // 0: untextured
     bool castShadows = true;
     bool detail = false; // left out beyond the preset's detail distance
+    float glow = 0.0f;   // its own light at an emissive scale of 1
 };
 
 // The six planes of a view's frustum, to skip what it cannot see.
