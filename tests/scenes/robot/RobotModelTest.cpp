@@ -16,14 +16,15 @@ struct Box {
 Box boundsOf(const eng::GameObject& shape) {
     const auto [lo, hi] = shape.getComponent<eng::MeshRenderer>()->mesh->bounds();
     const eng::Vec3 at = shape.transform().position();
-    return {at + lo, at + hi};
+    const eng::Vec3 scale = shape.transform().localScale();
+    return {at + lo * scale, at + hi * scale};
 }
 
 class RobotModelTest : public WorldTest {
 protected:
     eng::GameObject* build(const RobotLook& look) {
         eng::GameObject* robot = world.createObject("robot");
-        buildRobotModel(world, *robot, look);
+        buildRobotModel(world, *robot, look, 4); // the largest gun
         return robot;
     }
 };
@@ -37,11 +38,15 @@ TEST_F(RobotModelTest, EveryLookStandsOnTheGroundWithItsArmsClearOfItsTorso) {
         float lowest = std::numeric_limits<float>::max();
         for (const char* shape :
              {"Body/TorsoShape", "Body/LeftArm/LeftArmShape", "LeftLeg/LeftLegShape",
-              "RightLeg/RightLegShape", "Body/RightArm/Gun"}) {
+              "RightLeg/RightLegShape", "Body/RightArm/Gun/Gun5Model"}) {
             ASSERT_NE(robot->findChild(shape), nullptr) << shape;
             lowest = std::min(lowest, boundsOf(*robot->findChild(shape)).min.y);
         }
         EXPECT_NEAR(lowest, 0.0f, 0.01f) << "the feet touch the ground, nothing sinks below it";
+        const Box gun = boundsOf(*robot->findChild("Body/RightArm/Gun/Gun5Model"));
+        const Box leg = boundsOf(*robot->findChild("RightLeg/RightLegShape"));
+        EXPECT_TRUE(gun.min.x > leg.max.x || gun.min.z > leg.max.z)
+            << "the gun hangs clear of the right leg";
         const Box torso = boundsOf(*robot->findChild("Body/TorsoShape"));
         const Box rightArm = boundsOf(*robot->findChild("Body/RightArm/RightArmShape"));
         EXPECT_GE(rightArm.min.x, torso.max.x - 0.051f) << "the arm swings through the torso";
