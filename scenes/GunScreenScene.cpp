@@ -27,8 +27,10 @@ using eng::Vec3;
 using eng::Vec4;
 
 constexpr float kGunSpacing = 2.2f;
-// The guns at one scale, so the pistol shows small beside the rotary cannon.
-constexpr float kGunScale = 2.0f;
+// Each gun as long as the row leaves room for, but the pistol, which stays a pistol beside
+// the rotary cannon.
+constexpr float kShownLength = 1.9f;
+constexpr float kLargestScale = 3.2f;
 
 Mat4 at(Vec3 p) {
     return glm::translate(Mat4(1.0f), p);
@@ -175,9 +177,10 @@ void buildGunScreen(eng::World& world) {
         eng::GameObject* turn = world.createObject(std::string(g.objectName) + "Turn", gun);
         turn->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
         turn->addComponent<Turntable>()->degreesPerSecond = 25.0f;
-        eng::GameObject* model = addGunModel(world, *turn, i, kGunScale);
         const auto [lo, hi] = gunModelMesh(i)->bounds();
-        model->transform().setLocalPosition(-(lo + hi) * 0.5f * kGunScale);
+        const float scale = std::min(kShownLength / (hi.z - lo.z), kLargestScale);
+        eng::GameObject* model = addGunModel(world, *turn, i, scale);
+        model->transform().setLocalPosition(-(lo + hi) * 0.5f * scale);
         auto* collider = gun->addComponent<eng::BoxCollider>();
         collider->setSize({1.9f, 1.0f, 0.6f});
         if (paid) {

@@ -71,9 +71,10 @@ TEST_F(PlayerForms, TheRobotCarriesTheChosenGunsModel) {
                                 " --pref TankSelected=" + std::to_string(c.tankSelected) +
                                 " --frames 2 --dump-state " + dump.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
         int carried = 0;
         bool inThePlayersHand = false;
-        for (const auto& o : read(dump)["objects"]) {
+        for (const auto& o : d["objects"]) {
             const std::string path = o["path"];
             const std::string name = o["name"];
             if (name.size() != 9 || !name.starts_with("Gun") || !name.ends_with("Model") ||

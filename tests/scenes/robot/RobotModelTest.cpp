@@ -1,7 +1,10 @@
 #include "scenes/robot/RobotModel.h"
 
 #include "platform/GameObject.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/robot/RobotRig.h"
 #include "tests/platform/WorldFixture.h"
 
 #include <algorithm>
@@ -55,6 +58,23 @@ TEST_F(RobotModelTest, EveryLookStandsOnTheGroundWithItsArmsClearOfItsTorso) {
         world.destroy(robot);
         frames(1);
     }
+}
+
+// The gun lies along the hanging arm; raised to aim, the arm would point it at the sky.
+TEST_F(RobotModelTest, TheGunPointsAheadWhetherTheArmHangsOrAims) {
+    world.addSystem<eng::AnimationSystem>();
+    eng::GameObject* robot = build(playerRobotLook(0));
+    eng::Animation* animation = robot_rig::addAnimation(*robot);
+    const eng::GameObject* gun = robot->findChild("Body/RightArm/Gun/Gun5Model");
+    ASSERT_NE(gun, nullptr);
+    animation->play("idle");
+    frames(2);
+    EXPECT_GT(gun->transform().forward().z, 0.95f) << "hanging";
+    animation->play("shoot");
+    frames(21); // 0.35 s: the arm is up
+    EXPECT_GT(gun->transform().forward().z, 0.95f) << "aiming";
+    EXPECT_LT(robot->findChild("Body/RightArm")->transform().forward().z, 0.2f)
+        << "the arm is raised";
 }
 
 TEST_F(RobotModelTest, ThePlayersThreeRobotsDifferInColourAndSilhouette) {
