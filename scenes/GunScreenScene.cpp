@@ -36,12 +36,13 @@ Mat4 at(Vec3 p) {
     return glm::translate(Mat4(1.0f), p);
 }
 
-// The cover of a gun not yet for sale: a dark case with a padlock in front of it.
+// The cover of a gun not yet for sale: a dark case with a padlock in front of it, wide and
+// deep enough for the gun, held still side-on inside it.
 eng::MeshPtr lockedCover() {
     eng::MeshMerger m;
-    m.add(eng::boxMesh({1.9f, 1.0f, 0.5f}), at({0.0f, 0.05f, -0.1f}), {0.1f, 0.11f, 0.14f, 1.0f});
-    m.add(eng::boxMesh({0.36f, 0.3f, 0.1f}), at({0.0f, 0.0f, -0.4f}), {0.9f, 0.75f, 0.2f, 1.0f});
-    m.add(eng::boxMesh({0.26f, 0.2f, 0.06f}), at({0.0f, 0.24f, -0.4f}), {0.8f, 0.8f, 0.85f, 1.0f});
+    m.add(eng::boxMesh({2.05f, 1.0f, 0.9f}), at({0.0f, 0.05f, -0.1f}), {0.1f, 0.11f, 0.14f, 1.0f});
+    m.add(eng::boxMesh({0.36f, 0.3f, 0.1f}), at({0.0f, 0.0f, -0.6f}), {0.9f, 0.75f, 0.2f, 1.0f});
+    m.add(eng::boxMesh({0.26f, 0.2f, 0.06f}), at({0.0f, 0.24f, -0.6f}), {0.8f, 0.8f, 0.85f, 1.0f});
     return m.finish();
 }
 
@@ -176,7 +177,8 @@ void buildGunScreen(eng::World& world) {
         // The model turns slowly about its own middle, muzzle to the right at the start.
         eng::GameObject* turn = world.createObject(std::string(g.objectName) + "Turn", gun);
         turn->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
-        turn->addComponent<Turntable>()->degreesPerSecond = 25.0f;
+        auto* turntable = turn->addComponent<Turntable>();
+        turntable->degreesPerSecond = 25.0f;
         const auto [lo, hi] = gunModelMesh(i)->bounds();
         const float scale = std::min(kShownLength / (hi.z - lo.z), kLargestScale);
         eng::GameObject* model = addGunModel(world, *turn, i, scale);
@@ -185,7 +187,7 @@ void buildGunScreen(eng::World& world) {
         collider->setSize({1.9f, 1.0f, 0.6f});
         if (paid) {
             // The gun's sprite until it can be bought; the collider waits for the purchase.
-            gun->addComponent<eng::MeshRenderer>(lockedCover());
+            turntable->stillWhileDrawn = gun->addComponent<eng::MeshRenderer>(lockedCover());
             collider->setEnabled(false);
         }
         worldLabel(world, canvas, *labels, gun, std::string(g.objectName) + "Label",
