@@ -84,7 +84,7 @@ void buildRobot(eng::World& world, eng::GameObject* parent, const RobotModel& mo
     robot->setTag("Enemy");
     RobotColors colors = enemyRobotLook().colors;
     colors.body = {0.75f, 0.2f + 0.06f * static_cast<float>(number), 0.18f, 1.0f};
-    model.build(world, *robot, colors);
+    model.build(world, *robot, colors, kEnemyGun);
     robot_rig::addAnimation(*robot)->defaultClip = "walk";
     auto* walker = robot->addComponent<DemoRobotWalker>();
     // Each robot walks round its own rectangle of streets near the middle of the city.

@@ -5,6 +5,7 @@
 #include "frontend/GunSelection.h"
 #include "frontend/MenuFocus.h"
 #include "frontend/NextScene.h"
+#include "frontend/Turntable.h"
 #include "frontend/WorldLabels.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "player/Guns.h"
 #include "scenes/ScreenParts.h"
+#include "scenes/guns/GunModels.h"
 
 #include <algorithm>
 
@@ -25,61 +27,22 @@ using eng::Vec3;
 using eng::Vec4;
 
 constexpr float kGunSpacing = 2.2f;
-const Vec4 kSteel{0.32f, 0.34f, 0.38f, 1.0f};
-const Vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
+// Each gun as long as the row leaves room for, but the pistol, which stays a pistol beside
+// the rotary cannon.
+constexpr float kShownLength = 1.9f;
+constexpr float kLargestScale = 3.2f;
 
 Mat4 at(Vec3 p) {
     return glm::translate(Mat4(1.0f), p);
 }
 
-// Five guns of their own shapes, each about 1.6 long, pointing to the right.
-eng::MeshPtr gunMesh(int gun) {
-    eng::MeshMerger m;
-    const Vec4 accents[5] = {{0.85f, 0.55f, 0.15f, 1.0f},
-                             {0.2f, 0.6f, 0.9f, 1.0f},
-                             {0.4f, 0.8f, 0.3f, 1.0f},
-                             {0.85f, 0.25f, 0.25f, 1.0f},
-                             {0.75f, 0.4f, 0.95f, 1.0f}};
-    const Vec4 accent = accents[gun];
-    switch (gun) {
-    case 0: // a pistol
-        m.add(eng::boxMesh({0.9f, 0.28f, 0.2f}), at({0.1f, 0.15f, 0.0f}), kSteel);
-        m.add(eng::boxMesh({0.22f, 0.5f, 0.18f}), at({-0.2f, -0.15f, 0.0f}), accent);
-        break;
-    case 1: // a rifle
-        m.add(eng::boxMesh({1.6f, 0.18f, 0.16f}), at({0.1f, 0.1f, 0.0f}), kSteel);
-        m.add(eng::boxMesh({0.5f, 0.32f, 0.18f}), at({-0.6f, 0.0f, 0.0f}), accent);
-        m.add(eng::boxMesh({0.14f, 0.36f, 0.14f}), at({-0.15f, -0.2f, 0.0f}), kDark);
-        break;
-    case 2: // a shotgun with a pump
-        m.add(eng::cylinderMesh(0.09f, 1.4f),
-              glm::rotate(at({0.2f, 0.1f, 0.0f}), 1.5708f, Vec3{0.0f, 0.0f, 1.0f}), kSteel);
-        m.add(eng::boxMesh({0.4f, 0.16f, 0.2f}), at({0.3f, -0.04f, 0.0f}), accent);
-        m.add(eng::boxMesh({0.5f, 0.3f, 0.18f}), at({-0.6f, -0.02f, 0.0f}), kDark);
-        break;
-    case 3: // a heavy blaster with a drum
-        m.add(eng::boxMesh({1.3f, 0.34f, 0.3f}), at({0.05f, 0.1f, 0.0f}), kSteel);
-        m.add(eng::cylinderMesh(0.24f, 0.32f),
-              glm::rotate(at({-0.1f, -0.2f, 0.0f}), 1.5708f, Vec3{1.0f, 0.0f, 0.0f}), accent);
-        m.add(eng::boxMesh({0.3f, 0.1f, 0.1f}), at({0.85f, 0.1f, 0.0f}), kDark);
-        break;
-    default: // a rocket launcher
-        m.add(eng::cylinderMesh(0.2f, 1.7f),
-              glm::rotate(at({0.0f, 0.15f, 0.0f}), 1.5708f, Vec3{0.0f, 0.0f, 1.0f}), accent);
-        m.add(eng::coneMesh(0.2f, 0.3f),
-              glm::rotate(at({1.0f, 0.15f, 0.0f}), -1.5708f, Vec3{0.0f, 0.0f, 1.0f}), kSteel);
-        m.add(eng::boxMesh({0.16f, 0.34f, 0.16f}), at({-0.2f, -0.2f, 0.0f}), kDark);
-        break;
-    }
-    return m.finish();
-}
-
-// The cover of a gun not yet for sale: a dark case with a padlock in front of it.
+// The cover of a gun not yet for sale: a dark case with a padlock in front of it, wide and
+// deep enough for the gun, held still side-on inside it.
 eng::MeshPtr lockedCover() {
     eng::MeshMerger m;
-    m.add(eng::boxMesh({1.9f, 1.0f, 0.5f}), at({0.0f, 0.05f, -0.1f}), {0.1f, 0.11f, 0.14f, 1.0f});
-    m.add(eng::boxMesh({0.36f, 0.3f, 0.1f}), at({0.0f, 0.0f, -0.4f}), {0.9f, 0.75f, 0.2f, 1.0f});
-    m.add(eng::boxMesh({0.26f, 0.2f, 0.06f}), at({0.0f, 0.24f, -0.4f}), {0.8f, 0.8f, 0.85f, 1.0f});
+    m.add(eng::boxMesh({2.05f, 1.0f, 0.9f}), at({0.0f, 0.05f, -0.1f}), {0.1f, 0.11f, 0.14f, 1.0f});
+    m.add(eng::boxMesh({0.36f, 0.3f, 0.1f}), at({0.0f, 0.0f, -0.6f}), {0.9f, 0.75f, 0.2f, 1.0f});
+    m.add(eng::boxMesh({0.26f, 0.2f, 0.06f}), at({0.0f, 0.24f, -0.6f}), {0.8f, 0.8f, 0.85f, 1.0f});
     return m.finish();
 }
 
@@ -211,13 +174,20 @@ void buildGunScreen(eng::World& world) {
         const bool paid = i >= 3;
         eng::GameObject* gun = world.createObject(g.objectName);
         gun->transform().setPosition({kGunSpacing * float(i - 2), 0.0f, 0.0f});
-        eng::GameObject* model = world.createObject(std::string(g.objectName) + "Model", gun);
-        model->addComponent<eng::MeshRenderer>(gunMesh(i));
+        // The model turns slowly about its own middle, muzzle to the right at the start.
+        eng::GameObject* turn = world.createObject(std::string(g.objectName) + "Turn", gun);
+        turn->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        auto* turntable = turn->addComponent<Turntable>();
+        turntable->degreesPerSecond = 25.0f;
+        const auto [lo, hi] = gunModelMesh(i)->bounds();
+        const float scale = std::min(kShownLength / (hi.z - lo.z), kLargestScale);
+        eng::GameObject* model = addGunModel(world, *turn, i, scale);
+        model->transform().setLocalPosition(-(lo + hi) * 0.5f * scale);
         auto* collider = gun->addComponent<eng::BoxCollider>();
         collider->setSize({1.9f, 1.0f, 0.6f});
         if (paid) {
             // The gun's sprite until it can be bought; the collider waits for the purchase.
-            gun->addComponent<eng::MeshRenderer>(lockedCover());
+            turntable->stillWhileDrawn = gun->addComponent<eng::MeshRenderer>(lockedCover());
             collider->setEnabled(false);
         }
         worldLabel(world, canvas, *labels, gun, std::string(g.objectName) + "Label",

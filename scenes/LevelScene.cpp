@@ -56,7 +56,7 @@ eng::GameObject* robot(eng::World& world, const std::string& name, const std::st
                        const RobotLook& look, BehaviourAction side) {
     eng::GameObject* object = world.createObject(name);
     object->setTag(tag);
-    buildRobotModel(world, *object, look);
+    buildRobotModel(world, *object, look, kEnemyGun);
     auto* health = object->addComponent<HealthManager>();
     health->behaviour = side;
     return object;

@@ -15,6 +15,7 @@
 #include "scenes/PromoPanels.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/UiKit.h"
+#include "scenes/guns/GunModels.h"
 #include "scenes/robot/RobotLook.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -41,7 +42,8 @@ void buildStage(eng::World& world) {
     eng::GameObject* robot = world.createObject("menuRobot");
     robot->transform().setPosition(stand);
     robot->transform().setEulerAngles({0.0f, 200.0f, 0.0f});
-    buildRobotModel(world, *robot, playerRobotLook(PlayerSelectionShared::SelectCount));
+    buildRobotModel(world, *robot, playerRobotLook(PlayerSelectionShared::SelectCount),
+                    chosenGun(world));
     robot_rig::addAnimation(*robot)->defaultClip = "idle";
     robot->addComponent<Turntable>()->degreesPerSecond = 18.0f;
 

@@ -20,6 +20,7 @@
 #include "player/RobotTransformation.h"
 #include "player/RobotWalker.h"
 #include "player/TransformationCamera.h"
+#include "scenes/guns/GunModels.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
 #include "scenes/vehicles/TransformationModels.h"
@@ -61,9 +62,10 @@ void asPlayerForm(eng::World& world, eng::GameObject* form, float smokeAbove) {
     form->addComponent<eng::MiniMapMarker>()->color = kPlayerMarker;
 }
 
-eng::GameObject* buildRobot(eng::World& world, eng::GameObject& mainCamera, const RobotLook& look) {
+eng::GameObject* buildRobot(eng::World& world, eng::GameObject& mainCamera, const RobotLook& look,
+                            int gun) {
     eng::GameObject* robot = world.createObject("PlayerRobot");
-    buildRobotModel(world, *robot, look);
+    buildRobotModel(world, *robot, look, gun);
     asPlayerForm(world, robot, 2.0f);
     auto* feet = robot->addComponent<eng::CharacterController>();
     feet->setRadius(0.5f);
@@ -93,9 +95,9 @@ eng::GameObject* buildVehicle(eng::World& world, const char* name, Build build, 
 }
 
 eng::GameObject* model(eng::World& world, const char* name, vehicles::Vehicle kind,
-                       const RobotLook& look, float foldSeconds) {
+                       const RobotLook& look, int gun, float foldSeconds) {
     eng::GameObject* m = world.createObject(name);
-    vehicles::buildTransformationModel(world, *m, kind, look, foldSeconds,
+    vehicles::buildTransformationModel(world, *m, kind, look, gun, foldSeconds,
                                        RobotTransformation::kDuration);
     return m;
 }
@@ -142,7 +144,9 @@ PlayerForms buildPlayerForms(eng::World& world, eng::GameObject& mainCamera, Gam
     PlayerForms forms;
     const int chosen = std::clamp(PlayerSelectionShared::SelectCount, 0, kRobotLookCount - 1);
     const RobotLook& look = playerRobotLook(chosen);
-    forms.robot = buildRobot(world, mainCamera, look);
+    // The robot carries the chosen gun, and so do its transformation models.
+    const int gun = chosenGun(world);
+    forms.robot = buildRobot(world, mainCamera, look, gun);
     forms.walker = forms.robot->getComponent<RobotWalker>();
     setup.player = forms.robot;
 
@@ -168,11 +172,11 @@ PlayerForms buildPlayerForms(eng::World& world, eng::GameObject& mainCamera, Gam
     transformation->carRobot = forms.car;
     transformation->heliRobot = forms.heli;
     transformation->bikeTransRobot = model(world, "bikeTransRobot", vehicles::Vehicle::Bike, look,
-                                           RobotTransformation::kDuration);
-    transformation->carTransRobot =
-        model(world, "carTransRobot", vehicles::Vehicle::Car, look, RobotTransformation::kDuration);
+                                           gun, RobotTransformation::kDuration);
+    transformation->carTransRobot = model(world, "carTransRobot", vehicles::Vehicle::Car, look, gun,
+                                          RobotTransformation::kDuration);
     transformation->heliTarnsRobot = model(world, "heliTarnsRobot", vehicles::Vehicle::Heli, look,
-                                           RobotTransformation::kHeliDuration);
+                                           gun, RobotTransformation::kHeliDuration);
     forms.transformation = transformation;
 
     eng::GameObject* framing = world.createObject("TransformationCamera");

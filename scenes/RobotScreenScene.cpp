@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/SoundPlayer.h"
 #include "scenes/ScreenParts.h"
+#include "scenes/guns/GunModels.h"
 #include "scenes/robot/RobotModel.h"
 
 namespace {
@@ -53,7 +54,7 @@ void buildRobotScreen(eng::World& world) {
         eng::GameObject* robot = world.createObject("Players" + std::to_string(i + 1), pedestal);
         robot->transform().setLocalPosition({0.0f, kPedestalHeight * 0.5f, 0.0f});
         robot->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f}); // facing the camera
-        buildRobotModel(world, *robot, playerRobotLook(i));
+        buildRobotModel(world, *robot, playerRobotLook(i), chosenGun(world));
         robots.emplace_back(robot);
     }
 

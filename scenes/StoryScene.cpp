@@ -12,6 +12,7 @@
 #include "scenes/CityScene.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/StoryLines.h"
+#include "scenes/guns/GunModels.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/vehicles/VehicleBodies.h"
 
@@ -168,8 +169,11 @@ eng::GameObject* picture(eng::World& world, eng::GameObject* story, int index, c
         robot->transform().setPosition(a.position);
         robot->transform().setEulerAngles({0.0f, a.heading, 0.0f});
         if (a.look >= 0 || a.look == kEnemy) {
-            buildRobotModel(world, *robot,
-                            a.look == kEnemy ? enemyRobotLook() : playerRobotLook(a.look));
+            if (a.look == kEnemy) {
+                buildRobotModel(world, *robot, enemyRobotLook(), kEnemyGun);
+            } else {
+                buildRobotModel(world, *robot, playerRobotLook(a.look), chosenGun(world));
+            }
         } else {
             vehicle(world, *robot, a.look);
         }

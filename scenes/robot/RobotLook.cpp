@@ -11,8 +11,7 @@ const std::array<RobotLook, kRobotLookCount> kPlayerLooks = {
     RobotLook{},
     RobotLook{{.body = {0.22f, 0.5f, 0.2f, 1.0f},
                .trim = {0.45f, 0.45f, 0.3f, 1.0f},
-               .eyes = {1.0f, 0.85f, 0.2f, 1.0f},
-               .gun = {0.12f, 0.12f, 0.1f, 1.0f}},
+               .eyes = {1.0f, 0.85f, 0.2f, 1.0f}},
               {.torso = {1.05f, 0.75f, 0.6f},
                .head = {0.46f, 0.28f, 0.42f},
                .arm = {0.3f, 0.72f, 0.3f},
@@ -20,8 +19,7 @@ const std::array<RobotLook, kRobotLookCount> kPlayerLooks = {
                .shoulderPlate = 0.36f}},
     RobotLook{{.body = {0.92f, 0.92f, 0.95f, 1.0f},
                .trim = {0.95f, 0.72f, 0.1f, 1.0f},
-               .eyes = {0.2f, 1.0f, 0.4f, 1.0f},
-               .gun = {0.3f, 0.3f, 0.34f, 1.0f}},
+               .eyes = {0.2f, 1.0f, 0.4f, 1.0f}},
               {.torso = {0.6f, 0.7f, 0.34f},
                .head = {0.3f, 0.48f, 0.32f},
                .arm = {0.14f, 0.68f, 0.16f},
@@ -33,7 +31,6 @@ const std::array<RobotLook, kRobotLookCount> kPlayerLooks = {
 const RobotLook kEnemyLook{{.body = {0.62f, 0.08f, 0.07f, 1.0f},
                             .trim = {0.17f, 0.17f, 0.19f, 1.0f},
                             .eyes = {1.0f, 0.22f, 0.08f, 1.0f},
-                            .gun = {0.1f, 0.1f, 0.11f, 1.0f},
                             .joint = {0.08f, 0.08f, 0.09f, 1.0f}},
                            {}};
 

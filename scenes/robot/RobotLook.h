@@ -15,7 +15,6 @@ struct RobotColors {
     eng::Vec4 body{0.2f, 0.35f, 0.75f, 1.0f};   // torso and legs
     eng::Vec4 trim{0.85f, 0.85f, 0.9f, 1.0f};   // head, arms, shoulder plates, antenna
     eng::Vec4 eyes{0.3f, 0.9f, 1.0f, 1.0f};     // the visor
-    eng::Vec4 gun{0.15f, 0.15f, 0.17f, 1.0f};   // the gun in the right hand
     eng::Vec4 joint{0.17f, 0.17f, 0.19f, 1.0f}; // the joints, waist, hands and soles
     friend bool operator==(const RobotColors&, const RobotColors&) = default;
 };

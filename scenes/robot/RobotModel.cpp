@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
+#include "scenes/guns/GunModels.h"
 #include "scenes/robot/RobotRig.h"
 
 #include <algorithm>
@@ -87,16 +88,6 @@ Pieces leg(Vec3 s) {
             plate({s.x, s.y * 0.1f, s.z * 1.5f}, {0, -s.y * 0.45f, s.z * 0.2f}, Paint::Body)};
 }
 
-// A rifle held along +Z: receiver, barrel and muzzle, grip, magazine and sight.
-Pieces gun() {
-    return {plate({0.12f, 0.14f, 0.34f}, {0, 0, -0.05f}, Paint::Gun),
-            {eng::cylinderMesh(0.035f, 0.3f, 6), at({0, 0.02f, 0.25f}, {90, 0, 0}), Paint::Gun},
-            {eng::cylinderMesh(0.05f, 0.07f, 6), at({0, 0.02f, 0.41f}, {90, 0, 0}), Paint::Gun},
-            {eng::boxMesh({0.07f, 0.14f, 0.07f}), at({0, -0.12f, -0.1f}, {-12, 0, 0}), Paint::Gun},
-            {eng::boxMesh({0.06f, 0.12f, 0.08f}), at({0, -0.11f, 0.06f}), Paint::Gun},
-            {eng::boxMesh({0.04f, 0.04f, 0.1f}), at({0, 0.09f, -0.02f}), Paint::Gun}};
-}
-
 Pieces shoulderPlate(float side) {
     const Vec3 s(side);
     return {plate({s.x, s.y * 0.7f, s.z}, {0, s.y * 0.15f, 0}, Paint::Trim),
@@ -125,7 +116,10 @@ RobotModel::RobotModel(const RobotSilhouette& s) {
     const float armOut = std::max(0.0f, s.torso.x * 0.5f - 0.05f - (kShoulderX - s.arm.x * 0.5f));
     add(rig::kLeftArm, "LeftArmShape", {-armOut, 0.02f - s.arm.y * 0.5f, 0.0f}, arm(s.arm));
     add(rig::kRightArm, "RightArmShape", {armOut, 0.02f - s.arm.y * 0.5f, 0.0f}, arm(s.arm));
-    add(rig::kRightArm, "Gun", {armOut, 0.08f - s.arm.y, 0.25f}, gun());
+    // The hand (the arm's last piece) closes on the gun's grip; a broad hand holds it larger.
+    const float handY = 0.02f - s.arm.y * 0.935f;
+    gunHold_ = {armOut, handY + 0.02f, 0.02f};
+    gunScale_ = std::clamp(s.arm.z / 0.22f, 0.85f, 1.2f);
     if (s.shoulderPlate > 0.0f) {
         add(rig::kLeftArm, "LeftShoulderPlate", {-armOut, 0.05f, 0.0f},
             shoulderPlate(s.shoulderPlate));
@@ -155,7 +149,8 @@ void RobotModel::add(std::string_view part, std::string name, Vec3 offset, const
     shapes_.push_back(std::move(shape));
 }
 
-void RobotModel::build(eng::World& world, eng::GameObject& robot, const RobotColors& c) const {
+void RobotModel::build(eng::World& world, eng::GameObject& robot, const RobotColors& c,
+                       int gun) const {
     robot_rig::buildParts(world, robot);
     auto colour = [&c](Paint paint) {
         switch (paint) {
@@ -165,14 +160,12 @@ void RobotModel::build(eng::World& world, eng::GameObject& robot, const RobotCol
             return c.trim;
         case Paint::Eyes:
             return c.eyes;
-        case Paint::Gun:
-            return c.gun;
         case Paint::Joint:
             return c.joint;
         }
         return c.body;
     };
-    static constexpr const char* kPaintNames[] = {"Body", "Trim", "Eyes", "Gun", "Joint"};
+    static constexpr const char* kPaintNames[] = {"Body", "Trim", "Eyes", "Joint"};
     for (const Shape& shape : shapes_) {
         eng::GameObject* partObject = robot.findChild(shape.part);
         if (!partObject || shape.coats.empty()) {
@@ -188,16 +181,21 @@ void RobotModel::build(eng::World& world, eng::GameObject& robot, const RobotCol
                 ->addComponent<eng::MeshRenderer>(coat.mesh, colour(coat.paint));
         }
     }
+    if (eng::GameObject* arm = robot.findChild(robot_rig::kRightArm)) {
+        eng::GameObject* hold = world.createObject("Gun", arm);
+        hold->transform().setLocalPosition(gunHold_);
+        addGunModel(world, *hold, gun, gunScale_);
+    }
 }
 
-void buildRobotModel(eng::World& world, eng::GameObject& robot, const RobotLook& look) {
+void buildRobotModel(eng::World& world, eng::GameObject& robot, const RobotLook& look, int gun) {
     static std::vector<std::pair<RobotSilhouette, std::unique_ptr<RobotModel>>> models;
     for (const auto& [known, model] : models) {
         if (known == look.silhouette) {
-            model->build(world, robot, look.colors);
+            model->build(world, robot, look.colors, gun);
             return;
         }
     }
     models.emplace_back(look.silhouette, std::make_unique<RobotModel>(look.silhouette));
-    models.back().second->build(world, robot, look.colors);
+    models.back().second->build(world, robot, look.colors, gun);
 }

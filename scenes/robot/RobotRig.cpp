@@ -54,6 +54,13 @@ AnimationClip shootClip() {
             .eulerKey(arm, 1.2f, {});
     }
     c.eulerKey(kBody, 0.0f, {}).eulerKey(kBody, 0.45f, {-5, 0, 0}).eulerKey(kBody, 1.2f, {});
+    // The gun lies along the hanging arm's forward axis: as the arm comes up to aim, the wrist
+    // turns it level again, so it points where the shots go, not at the sky.
+    c.eulerKey(kGun, 0.0f, {})
+        .eulerKey(kGun, 0.3f, {90, 0, 0})
+        .eulerKey(kGun, 0.45f, {95, 0, 0})
+        .eulerKey(kGun, 0.8f, {90, 0, 0})
+        .eulerKey(kGun, 1.2f, {});
     return c;
 }
 

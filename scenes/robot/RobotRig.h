@@ -32,6 +32,7 @@ inline constexpr std::string_view kBody = "Body";
 inline constexpr std::string_view kHead = "Body/Head";
 inline constexpr std::string_view kLeftArm = "Body/LeftArm";
 inline constexpr std::string_view kRightArm = "Body/RightArm";
+inline constexpr std::string_view kGun = "Body/RightArm/Gun"; // RobotModel.h
 inline constexpr std::string_view kLeftLeg = "LeftLeg";
 inline constexpr std::string_view kRightLeg = "RightLeg";
 

@@ -191,9 +191,10 @@ transformationController(Vehicle vehicle, float foldSeconds, float unfoldSeconds
 }
 
 void buildTransformationModel(eng::World& world, eng::GameObject& root, Vehicle vehicle,
-                              const RobotLook& look, float foldSeconds, float unfoldSeconds) {
+                              const RobotLook& look, int gun, float foldSeconds,
+                              float unfoldSeconds) {
     eng::GameObject* bodyMesh = world.createObject("BodyMesh", &root);
-    buildRobotModel(world, *bodyMesh, look);
+    buildRobotModel(world, *bodyMesh, look, gun);
     vehiclePieces(world, bodyMesh, vehicle, look.colors);
     bodyMesh->setActive(false);
     root.addComponent<eng::Animator>(transformationController(vehicle, foldSeconds, unfoldSeconds))

@@ -22,8 +22,10 @@ enum class Vehicle { Bike, Car, Heli };
 std::shared_ptr<const eng::AnimatorController>
 transformationController(Vehicle vehicle, float foldSeconds, float unfoldSeconds);
 
-// Builds the model under `root`, hidden ("BodyMesh" off) until a transformation shows it.
+// Builds the model under `root`, the robot carrying `gun` (RobotModel.h), hidden ("BodyMesh"
+// off) until a transformation shows it.
 void buildTransformationModel(eng::World& world, eng::GameObject& root, Vehicle vehicle,
-                              const RobotLook& look, float foldSeconds, float unfoldSeconds);
+                              const RobotLook& look, int gun, float foldSeconds,
+                              float unfoldSeconds);
 
 } // namespace vehicles

@@ -52,6 +52,48 @@ TEST_F(PlayerForms, TheTransformationModelsWearTheChosenLookAndTheMiniMapFollows
     EXPECT_EQ(objectNamed(d, "MiniMapCamera")["target"], "PlayerRobot");
 }
 
+// The robot holds the model of the gun "TankSelected" names, on the robot screen and in the
+// level, where its transformation models hold it too; the enemies keep their rifle.
+TEST_F(PlayerForms, TheRobotCarriesTheChosenGunsModel) {
+    const struct {
+        const char* scene;
+        int tankSelected;
+        const char* model;
+        int carried; // robots holding it
+    } cases[] = {{"levels", 0, "Gun1Model", 4},
+                 {"levels", 4, "Gun5Model", 4},
+                 {"levels", 9, "Gun1Model", 4}, // a damaged store: the first gun
+                 {"PlayerSelection", 3, "Gun4Model", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " TankSelected " + std::to_string(c.tankSelected));
+        const fs::path dump = dir / "d.json";
+        const RunResult r = run(std::string("--scene ") + c.scene + " --set LevelSelect=5" +
+                                " --pref TankSelected=" + std::to_string(c.tankSelected) +
+                                " --frames 2 --dump-state " + dump.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json d = read(dump);
+        int carried = 0;
+        bool inThePlayersHand = false;
+        for (const auto& o : d["objects"]) {
+            const std::string path = o["path"];
+            const std::string name = o["name"];
+            if (name.size() != 9 || !name.starts_with("Gun") || !name.ends_with("Model") ||
+                path.find("/Body/RightArm/Gun/") == std::string::npos) {
+                continue;
+            }
+            inThePlayersHand |= path == "PlayerRobot/Body/RightArm/Gun/" + name;
+            if (path.find("enemyRobots") != std::string::npos) {
+                EXPECT_EQ(name, "Gun2Model") << path;
+            } else {
+                EXPECT_EQ(name, c.model) << path;
+                ++carried;
+            }
+        }
+        EXPECT_EQ(carried, c.carried);
+        EXPECT_EQ(inThePlayersHand, std::string(c.scene) == "levels");
+    }
+}
+
 TEST_F(PlayerForms, APauseDuringATransformationLetsNoSecondOneStart) {
     const fs::path script = write("pause.txt", ScriptLines{{2, "click btn_Play"},
                                                            {5, "click Transformation_car"},

@@ -14,7 +14,7 @@ protected:
     eng::GameObject* build(Vehicle kind, float fold) {
         eng::World::BuildScope scope(world);
         eng::GameObject* model = world.createObject("model");
-        vehicles::buildTransformationModel(world, *model, kind, playerRobotLook(2), fold, 5.0f);
+        vehicles::buildTransformationModel(world, *model, kind, playerRobotLook(2), 0, fold, 5.0f);
         return model;
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }

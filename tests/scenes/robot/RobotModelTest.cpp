@@ -1,7 +1,10 @@
 #include "scenes/robot/RobotModel.h"
 
 #include "platform/GameObject.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/robot/RobotRig.h"
 #include "tests/platform/WorldFixture.h"
 
 #include <algorithm>
@@ -16,14 +19,15 @@ struct Box {
 Box boundsOf(const eng::GameObject& shape) {
     const auto [lo, hi] = shape.getComponent<eng::MeshRenderer>()->mesh->bounds();
     const eng::Vec3 at = shape.transform().position();
-    return {at + lo, at + hi};
+    const eng::Vec3 scale = shape.transform().localScale();
+    return {at + lo * scale, at + hi * scale};
 }
 
 class RobotModelTest : public WorldTest {
 protected:
     eng::GameObject* build(const RobotLook& look) {
         eng::GameObject* robot = world.createObject("robot");
-        buildRobotModel(world, *robot, look);
+        buildRobotModel(world, *robot, look, 4); // the largest gun
         return robot;
     }
 };
@@ -37,11 +41,15 @@ TEST_F(RobotModelTest, EveryLookStandsOnTheGroundWithItsArmsClearOfItsTorso) {
         float lowest = std::numeric_limits<float>::max();
         for (const char* shape :
              {"Body/TorsoShape", "Body/LeftArm/LeftArmShape", "LeftLeg/LeftLegShape",
-              "RightLeg/RightLegShape", "Body/RightArm/Gun"}) {
+              "RightLeg/RightLegShape", "Body/RightArm/Gun/Gun5Model"}) {
             ASSERT_NE(robot->findChild(shape), nullptr) << shape;
             lowest = std::min(lowest, boundsOf(*robot->findChild(shape)).min.y);
         }
         EXPECT_NEAR(lowest, 0.0f, 0.01f) << "the feet touch the ground, nothing sinks below it";
+        const Box gun = boundsOf(*robot->findChild("Body/RightArm/Gun/Gun5Model"));
+        const Box leg = boundsOf(*robot->findChild("RightLeg/RightLegShape"));
+        EXPECT_TRUE(gun.min.x > leg.max.x || gun.min.z > leg.max.z)
+            << "the gun hangs clear of the right leg";
         const Box torso = boundsOf(*robot->findChild("Body/TorsoShape"));
         const Box rightArm = boundsOf(*robot->findChild("Body/RightArm/RightArmShape"));
         EXPECT_GE(rightArm.min.x, torso.max.x - 0.051f) << "the arm swings through the torso";
@@ -50,6 +58,23 @@ TEST_F(RobotModelTest, EveryLookStandsOnTheGroundWithItsArmsClearOfItsTorso) {
         world.destroy(robot);
         frames(1);
     }
+}
+
+// The gun lies along the hanging arm; raised to aim, the arm would point it at the sky.
+TEST_F(RobotModelTest, TheGunPointsAheadWhetherTheArmHangsOrAims) {
+    world.addSystem<eng::AnimationSystem>();
+    eng::GameObject* robot = build(playerRobotLook(0));
+    eng::Animation* animation = robot_rig::addAnimation(*robot);
+    const eng::GameObject* gun = robot->findChild("Body/RightArm/Gun/Gun5Model");
+    ASSERT_NE(gun, nullptr);
+    animation->play("idle");
+    frames(2);
+    EXPECT_GT(gun->transform().forward().z, 0.95f) << "hanging";
+    animation->play("shoot");
+    frames(21); // 0.35 s: the arm is up
+    EXPECT_GT(gun->transform().forward().z, 0.95f) << "aiming";
+    EXPECT_LT(robot->findChild("Body/RightArm")->transform().forward().z, 0.2f)
+        << "the arm is raised";
 }
 
 TEST_F(RobotModelTest, ThePlayersThreeRobotsDifferInColourAndSilhouette) {
