@@ -34,6 +34,8 @@ const Vec3 kDefaultSun = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));
 constexpr int kSweepEveryFrames = 600;
 constexpr float kMinRenderScale = 0.5f;
 constexpr int kSmallestTarget = 16; // a texture camera's picture, pixels a side
+// Lit windows by day: a little warmer than the dark ones, no more.
+constexpr float kDaylightEmissive = 0.15f;
 // The smaller picture the window's cameras draw into below a render scale of 1.
 const std::string kSceneViewTarget = "renderer scene view";
 
@@ -52,7 +54,7 @@ std::string variantDefines(unsigned variant) {
 
 struct SceneUniforms {
     GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, toSun, sunColor,
-        ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength;
+        ambient, cameraPosition, fogColor, fog, shadowMap, shadowStrength, emissive;
 };
 
 struct SceneProgram {
@@ -70,7 +72,7 @@ struct SceneProgram {
         u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uShadowMatrix"),
              at("uColor"),     at("uTexture"),        at("uToSun"),        at("uSunColor"),
              at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),     at("uFog"),
-             at("uShadowMap"), at("uShadowStrength")};
+             at("uShadowMap"), at("uShadowStrength"), at("uEmissive")};
         return true;
     }
 };
@@ -86,6 +88,7 @@ struct TargetDrawn {
 struct Renderer::Gpu {
     RendererSettings settings;
     GraphicsQuality quality;
+    float emissiveScale = kDaylightEmissive;
     SceneProgram scene[kSceneVariants];
     GlProgram scaleUp;
     GLuint emptyVao = 0; // the scale-up triangle has no vertex buffer, but a draw needs a VAO
@@ -183,7 +186,8 @@ struct Renderer::Gpu {
 
 namespace {
 
-DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& textures) {
+DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& textures,
+                    const MaterialLibrary& materials) {
     DrawItem item;
     item.mesh = &meshes.get(m.mesh);
     item.model = m.transform().localToWorld();
@@ -193,7 +197,10 @@ DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& text
                   glm::length(Vec3(item.model[2]))});
     item.radius = item.mesh->radius * scale;
     item.color = m.color;
-    item.texture = m.texture.empty() ? 0 : textures.picture(m.texture);
+    item.texture = m.texture.empty() ? 0 : textures.surface(m.texture);
+    if (const Material* material = m.texture.empty() ? nullptr : materials.find(m.texture)) {
+        item.emissive = material->emissive;
+    }
     item.castShadows = m.castShadows;
     item.detail = m.detail;
     return item;
@@ -256,7 +263,7 @@ void Renderer::Gpu::collect(const World& world) {
     items.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
         if (drawable(*m, world)) {
-            items.push_back(drawItemOf(*m, meshes, textures));
+            items.push_back(drawItemOf(*m, meshes, textures, world.services().materials));
         }
     }
     cameras.clear();
@@ -379,6 +386,8 @@ void Renderer::Gpu::drawOrdered(unsigned variant) {
             glUniform4fv(u.color, 1, glm::value_ptr(item.color));
             if (item.texture) {
                 glBindTexture(GL_TEXTURE_2D, item.texture);
+                const Vec3 glow = item.emissive * emissiveScale;
+                glUniform3fv(u.emissive, 1, glm::value_ptr(glow));
             }
             // A mirrored object turns its triangles over.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
@@ -405,7 +414,7 @@ void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture
     pictureItems.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
         if (drawable(*m, world) && isUnder(&m->gameObject(), picture.gameObject())) {
-            pictureItems.push_back(drawItemOf(*m, meshes, textures));
+            pictureItems.push_back(drawItemOf(*m, meshes, textures, world.services().materials));
         }
     }
     // Nearest first, as for a camera: from above, the tops of the tallest things.
@@ -458,6 +467,16 @@ void Renderer::setQuality(const GraphicsQuality& quality) {
     }
 }
 
+void Renderer::setEmissiveScale(float scale) {
+    if (gpu_) {
+        gpu_->emissiveScale = std::max(scale, 0.0f);
+    }
+}
+
+float Renderer::emissiveScale() const {
+    return gpu_ ? gpu_->emissiveScale : 0.0f;
+}
+
 const GraphicsQuality& Renderer::quality() const {
     static const GraphicsQuality none;
     return gpu_ ? gpu_->quality : none;
@@ -506,6 +525,7 @@ void Renderer::render(World& world) {
         g.meshes.sweep();
     }
     g.textures.setRegistry(&world.services().pictures);
+    g.textures.setMaterials(&world.services().materials);
     g.collect(world);
     g.drawMapPictures(world);
 

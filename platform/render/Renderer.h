@@ -46,6 +46,10 @@ public:
     // Takes effect from the next frame; the render scale is kept within 0.5-1.
     void setQuality(const GraphicsQuality& quality);
     const GraphicsQuality& quality() const;
+    // How strongly the lit parts of textures glow (windows, signs): about 0.15 by daylight,
+    // raised towards 1 at night. Takes effect from the next draw; below 0 counts as 0.
+    void setEmissiveScale(float scale);
+    float emissiveScale() const;
     void render(World& world) override;
     void sceneUnloading(World& world) override;
     // The window's picture as drawn by the last frame, top row first (before the swap).
