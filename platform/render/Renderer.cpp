@@ -154,6 +154,7 @@ struct Renderer::Gpu {
         if (shadows) {
             shadows->setSoft(q.softShadows);
         }
+        textures.setBlendMipMaps(q.blendMipMaps);
         quality = q;
     }
 

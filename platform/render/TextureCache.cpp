@@ -93,9 +93,24 @@ GLuint TextureCache::surface(const std::string& name) {
     }
     glBindTexture(GL_TEXTURE_2D, t);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    blendMipMaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     mipmapped_[t] = true;
     return t;
+}
+
+void TextureCache::setBlendMipMaps(bool blend) {
+    if (blend == blendMipMaps_) {
+        return;
+    }
+    blendMipMaps_ = blend;
+    for (const auto& [t, mipmapped] : mipmapped_) {
+        if (mipmapped) {
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            blend ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        }
+    }
 }
 
 bool TextureCache::replacePicture(const std::string& name, const RgbaImage& image) {

@@ -36,6 +36,9 @@ public:
     GLuint surface(const std::string& name);
     // Pictures held in memory, asked before the files (null: none).
     void setRegistry(const PictureRegistry* registry) { registry_ = registry; }
+    // Whether surfaces blend between mip-map levels (trilinear) or take the nearer level; for
+    // those made already and those to come.
+    void setBlendMipMaps(bool blend);
     // Materials whose pictures are painted when first asked for (null: none).
     void setMaterials(const MaterialLibrary* materials) { materials_ = materials; }
     // Shows `image` as the picture of that name from now on, in place of its file or of an
@@ -69,6 +72,7 @@ private:
     int glyphWidth_ = 0, glyphHeight_ = 0;
     std::unordered_map<std::string, GLuint> pictures_; // 0: missing, already logged
     std::unordered_map<GLuint, bool> mipmapped_;
+    bool blendMipMaps_ = true;
     std::unordered_map<std::string, RenderTarget> targets_;
 };
 

@@ -182,6 +182,11 @@ TEST(TextureCache, PaintsAMaterialByItsNameWithMipMapsAsASurface) {
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
         EXPECT_EQ(smallest, 2);
         EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+        // The low preset's one lookup a pixel: the nearer level, for the surfaces made already.
+        cache.setBlendMipMaps(false);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR_MIPMAP_NEAREST);
         EXPECT_EQ(cache.surface("no such material"), cache.white());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
