@@ -138,13 +138,16 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
         groundLook->castShadows = false;
         groundLook->texture = city_materials::kStreet;
         const auto wearing = [&](const char* name, eng::Mesh& mesh, const char* material) {
-            world.createObject(name, root)
-                ->addComponent<eng::MeshRenderer>(eng::share(std::move(mesh)))
-                ->texture = material;
+            auto* part = world.createObject(name, root)
+                             ->addComponent<eng::MeshRenderer>(eng::share(std::move(mesh)));
+            part->texture = material;
+            return part;
         };
         wearing("Buildings", buildings.facades, city_materials::kFacade);
         wearing("ShopFronts", buildings.shopFronts, city_materials::kShopFront);
-        wearing("Roofs", buildings.roofs, city_materials::kRoof);
+        // What stands on a roof shades only the roof, which no one in the street sees: not
+        // worth the shadow map's work.
+        wearing("Roofs", buildings.roofs, city_materials::kRoof)->castShadows = false;
     } else {
         world.createObject("Buildings", root)
             ->addComponent<eng::MeshRenderer>(plainBuildings.finish());
