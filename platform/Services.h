@@ -6,6 +6,7 @@
 #include "platform/outside/AdService.h"
 #include "platform/outside/Settings.h"
 #include "platform/outside/UrlOpener.h"
+#include "platform/render/Material.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,8 @@ struct Services {
     Settings settings;
     // Pictures decoded in memory that the user interface names like files.
     PictureRegistry pictures;
+    // Surfaces by name, whose pictures the renderer paints when it first draws them.
+    MaterialLibrary materials;
     std::unique_ptr<AdService> ads = std::make_unique<AdService>();
     std::unique_ptr<UrlOpener> urls = std::make_unique<UrlOpener>(false);
     // Set by the game to end the application; the run stops after the current frame.

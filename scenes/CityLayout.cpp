@@ -1,5 +1,7 @@
 #include "scenes/CityLayout.h"
 
+#include "platform/render/Material.h"
+
 namespace {
 
 // A small generator of our own, so the city is the same with every standard library.
@@ -54,7 +56,11 @@ CityLayout CityLayout::generate(std::uint32_t seed, int blocks) {
                 const eng::Vec4 color = tower
                                             ? eng::Vec4(shade * 0.7f, shade * 0.8f, shade, 1.0f)
                                             : eng::Vec4(shade, shade * 0.92f, shade * 0.82f, 1.0f);
-                city.buildings.push_back({{lx, 0.0f, lz}, {width, height, depth}, color});
+                // From its own hash, not the generator: the streets stay as they were.
+                const float lit =
+                    0.1f + 0.85f * eng::hashUnit(static_cast<std::uint32_t>(city.buildings.size()),
+                                                 seed ^ 0x5bd1e995u);
+                city.buildings.push_back({{lx, 0.0f, lz}, {width, height, depth}, color, lit});
             }
         }
     }

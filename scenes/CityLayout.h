@@ -13,6 +13,7 @@ struct CityLayout {
         eng::Vec3 center; // the middle of its footprint on the ground (y = 0)
         eng::Vec3 size;
         eng::Vec4 color;
+        float litShare = 1.0f; // the share of its windows lit, 0-1
     };
 
     float blockSize = 36.0f; // a block's side, buildings included

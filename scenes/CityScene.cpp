@@ -7,7 +7,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/BuildingMeshes.h"
 #include "scenes/CityDressing.h"
+#include "scenes/CityMaterials.h"
 #include "scenes/StreetFurniture.h"
 
 #include <map>
@@ -17,10 +19,6 @@ namespace {
 
 using eng::Vec3;
 using eng::Vec4;
-
-const Vec4 kAsphalt{0.23f, 0.24f, 0.26f, 1.0f};
-const Vec4 kPavement{0.55f, 0.55f, 0.52f, 1.0f};
-const Vec4 kWindowBand{0.16f, 0.2f, 0.28f, 1.0f};
 
 eng::Mat4 placed(Vec3 center) {
     return glm::translate(eng::Mat4(1.0f), center);
@@ -92,11 +90,13 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
     const float half = extent * 0.5f;
     const Vec3 offset = look.offset;
 
-    // The ground and the pavements of the blocks: what robots walk on.
+    // The ground and the pavements of the blocks: what robots walk on. Their one picture holds
+    // a block with its streets, laid flat from the city's south-west corner so it repeats once
+    // a block; the pavements' sides take the kerbs' colour from the block's edge.
     eng::MeshMerger ground;
     if (look.streets) {
-        ground.add(eng::boxMesh({extent, 1.0f, extent}), placed(offset + Vec3(0.0f, -0.5f, 0.0f)),
-                   kAsphalt);
+        city_materials::define(world.services().materials, city);
+        ground.add(eng::boxMesh({extent, 1.0f, extent}), placed(offset + Vec3(0.0f, -0.5f, 0.0f)));
         for (int i = 0; i < city.blocksPerSide; ++i) {
             for (int j = 0; j < city.blocksPerSide; ++j) {
                 const Vec3 center{
@@ -104,25 +104,23 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
                     city.kerbHeight * 0.5f,
                     -half + city.streetWidth + pitch * float(j) + city.blockSize * 0.5f};
                 ground.add(eng::boxMesh({city.blockSize, city.kerbHeight, city.blockSize}),
-                           placed(offset + center), kPavement);
+                           placed(offset + center));
             }
         }
     }
-    // Buildings: on the streets they stand on the pavements, each with a darker band of
-    // windows every few floors.
+    // Buildings: on the streets they stand on the pavements, with windows, shop fronts and
+    // roofs; without, plain blocks in their own colours.
     const float base = look.streets ? city.kerbHeight : 0.0f;
     auto middle = [&](const CityLayout::Building& b) {
         return b.center + offset + Vec3(0.0f, b.size.y * 0.5f + base, 0.0f);
     };
-    eng::MeshMerger buildings;
-    for (const CityLayout::Building& b : city.buildings) {
-        buildings.add(eng::boxMesh(b.size), placed(middle(b)), b.color);
-        if (!look.streets) {
-            continue;
-        }
-        for (float y = 4.0f; y < b.size.y - 2.0f; y += 6.0f) {
-            buildings.add(eng::boxMesh({b.size.x + 0.1f, 1.2f, b.size.z + 0.1f}),
-                          placed(offset + Vec3(b.center.x, base + y, b.center.z)), kWindowBand);
+    eng::MeshMerger plainBuildings;
+    BuildingMeshes buildings;
+    if (look.streets) {
+        buildings = buildBuildingMeshes(city.buildings, offset, base);
+    } else {
+        for (const CityLayout::Building& b : city.buildings) {
+            plainBuildings.add(eng::boxMesh(b.size), placed(middle(b)), b.color);
         }
     }
 
@@ -135,13 +133,33 @@ eng::GameObject* buildCity(eng::World& world, const CityLayout& city, const City
     }
 
     if (look.streets) {
+        eng::Mesh street = ground.mesh();
+        const eng::Vec2 corner = eng::Vec2(offset.x, offset.z) - eng::Vec2(half);
+        for (std::size_t i = 0; i < street.positions.size(); ++i) {
+            street.uvs[i] =
+                (eng::Vec2(street.positions[i].x, street.positions[i].z) - corner) / pitch;
+        }
+        street.touch();
         // The kerbs' shadows are a few pixels wide: the ground only receives.
-        world.createObject("Ground", root)
-            ->addComponent<eng::MeshRenderer>(ground.finish())
-            ->castShadows = false;
+        auto* groundLook = world.createObject("Ground", root)
+                               ->addComponent<eng::MeshRenderer>(eng::share(std::move(street)));
+        groundLook->castShadows = false;
+        groundLook->texture = city_materials::kStreet;
+        const auto wearing = [&](const char* name, eng::Mesh& mesh, const char* material) {
+            auto* part = world.createObject(name, root)
+                             ->addComponent<eng::MeshRenderer>(eng::share(std::move(mesh)));
+            part->texture = material;
+            return part;
+        };
+        wearing("Buildings", buildings.facades, city_materials::kFacade);
+        wearing("ShopFronts", buildings.shopFronts, city_materials::kShopFront);
+        // What stands on a roof shades only the roof, which no one in the street sees: not
+        // worth the shadow map's work.
+        wearing("Roofs", buildings.roofs, city_materials::kRoof)->castShadows = false;
+    } else {
+        world.createObject("Buildings", root)
+            ->addComponent<eng::MeshRenderer>(plainBuildings.finish());
     }
-    eng::GameObject* buildingObject = world.createObject("Buildings", root);
-    buildingObject->addComponent<eng::MeshRenderer>(buildings.finish());
     if (look.streets) {
         addDressing(world, root, city, offset, solid ? &walls : nullptr);
     }

@@ -25,7 +25,8 @@ const DayTimeLook kLooks[] = {
      .glow = {0.3f, 0.25f, 0.15f},
      .fogStart = 60.0f,
      .fogEnd = 320.0f,
-     .emissiveScale = 0.0f},
+     // By day lit windows and shop signs only show a little brighter than their walls.
+     .emissiveScale = 0.15f},
     {.sunAngles = {14.0f, 255.0f, 0.0f},
      .sunColor = {1.0f, 0.62f, 0.36f},
      .sunIntensity = 0.95f,

@@ -18,6 +18,7 @@ GraphicsQuality qualityOf(GraphicsPreset preset) {
         q.particleDensity = 0.5f;
         q.renderScale = 0.75f;
         q.detailDistance = 35.0f;
+        q.blendMipMaps = false;
         break;
     case GraphicsPreset::Medium:
         q.shadowMapSize = 512;

@@ -24,6 +24,9 @@ struct GraphicsQuality {
     float particleDensity = 1.0f; // share of the particles drawn
     float renderScale = 1.0f;     // the 3D view's resolution, 0.5-1; the HUD is always full
     float detailDistance = 0.0f;  // metres within which detail meshes draw; 0: all of them
+    // Surfaces blend the two nearest mip-map levels (trilinear); without, the nearer one only,
+    // one lookup a pixel in place of two.
+    bool blendMipMaps = true;
 };
 
 GraphicsQuality qualityOf(GraphicsPreset preset);   // Auto: high, which auto starts from

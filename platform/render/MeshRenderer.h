@@ -10,12 +10,12 @@
 namespace eng {
 
 // Draws a mesh at its object's transform, tinted by `color` (multiplied with the mesh's own
-// vertex colours), with an optional picture from the assets folder as its texture.
+// vertex colours), with an optional texture: a material's or a picture's name.
 class MeshRenderer : public Component {
 public:
     MeshPtr mesh;
     Vec4 color{1.0f};
-    std::string texture; // a picture name (see docs/engine.md, "Drawing"); empty: none
+    std::string texture; // a material or picture name (docs/engine.md, "Drawing"); empty: none
     bool castShadows = true;
     // Small things (street furniture) that the lower presets leave out beyond
     // GraphicsQuality::detailDistance of the view.

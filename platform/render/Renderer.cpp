@@ -39,6 +39,8 @@ const Vec3 kDefaultGroundLight{0.3f, 0.3f, 0.32f};
 constexpr int kSweepEveryFrames = 600;
 constexpr float kMinRenderScale = 0.5f;
 constexpr int kSmallestTarget = 16; // a texture camera's picture, pixels a side
+// Lit windows by day: a little warmer than the dark ones, no more.
+constexpr float kDaylightEmissive = 0.15f;
 // The smaller picture the window's cameras draw into below a render scale of 1.
 const std::string kSceneViewTarget = "renderer scene view";
 
@@ -71,7 +73,7 @@ std::string variantDefines(unsigned variant) {
 struct SceneUniforms {
     GLint model, viewProjection, normalMatrix, shadowMatrix, color, texture, toSun, sunColor,
         skyLight, groundLight, cameraPosition, fogColor, fog, fogToSun, fogGlow, shadowMap,
-        shadowStrength, shadowNormalOffset, selfLight;
+        shadowStrength, shadowNormalOffset, selfLight, emissive;
 };
 
 struct SceneProgram {
@@ -92,7 +94,7 @@ struct SceneProgram {
              at("uGroundLight"),  at("uCameraPosition"), at("uFogColor"),
              at("uFog"),          at("uFogToSun"),       at("uFogGlow"),
              at("uShadowMap"),    at("uShadowStrength"), at("uShadowNormalOffset"),
-             at("uSelfLight")};
+             at("uSelfLight"),    at("uEmissive")};
         return true;
     }
 };
@@ -108,10 +110,10 @@ struct TargetDrawn {
 struct Renderer::Gpu {
     RendererSettings settings;
     GraphicsQuality quality;
+    float emissiveScale = kDaylightEmissive;
     SceneProgram scene[kSceneVariants];
     GlProgram scaleUp;
     GlProgram skyProgram;
-    float emissiveScale = 0.0f;
     float shadowTexel = 0.0f; // metres a texel of this frame's shadow map covers
     GLuint emptyVao = 0;      // the scale-up triangle has no vertex buffer, but a draw needs a VAO
     MeshCache meshes;
@@ -177,6 +179,7 @@ struct Renderer::Gpu {
         if (shadows) {
             shadows->setSoft(q.softShadows);
         }
+        textures.setBlendMipMaps(q.blendMipMaps);
         quality = q;
     }
 
@@ -212,7 +215,8 @@ struct Renderer::Gpu {
 
 namespace {
 
-DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& textures) {
+DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& textures,
+                    const MaterialLibrary& materials) {
     DrawItem item;
     item.mesh = &meshes.get(m.mesh);
     item.model = m.transform().localToWorld();
@@ -222,7 +226,10 @@ DrawItem drawItemOf(const MeshRenderer& m, MeshCache& meshes, TextureCache& text
                   glm::length(Vec3(item.model[2]))});
     item.radius = item.mesh->radius * scale;
     item.color = m.color;
-    item.texture = m.texture.empty() ? 0 : textures.picture(m.texture);
+    item.texture = m.texture.empty() ? 0 : textures.surface(m.texture);
+    if (const Material* material = m.texture.empty() ? nullptr : materials.find(m.texture)) {
+        item.emissive = material->emissive;
+    }
     item.castShadows = m.castShadows;
     item.detail = m.detail;
     item.glow = m.glow;
@@ -291,7 +298,7 @@ void Renderer::Gpu::collect(const World& world) {
     items.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
         if (drawable(*m, world)) {
-            items.push_back(drawItemOf(*m, meshes, textures));
+            items.push_back(drawItemOf(*m, meshes, textures, world.services().materials));
         }
     }
     cameras.clear();
@@ -456,6 +463,8 @@ void Renderer::Gpu::drawOrdered(unsigned variant, const std::function<void()>& a
             glUniform1f(u.selfLight, item.glow * emissiveScale);
             if (item.texture) {
                 glBindTexture(GL_TEXTURE_2D, item.texture);
+                const Vec3 glow = item.emissive * emissiveScale;
+                glUniform3fv(u.emissive, 1, glm::value_ptr(glow));
             }
             // A mirrored object turns its triangles over.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
@@ -482,7 +491,7 @@ void Renderer::Gpu::drawMapPicture(const World& world, const MapPicture& picture
     pictureItems.clear();
     for (MeshRenderer* m : MeshRenderer::active()) {
         if (drawable(*m, world) && isUnder(&m->gameObject(), picture.gameObject())) {
-            pictureItems.push_back(drawItemOf(*m, meshes, textures));
+            pictureItems.push_back(drawItemOf(*m, meshes, textures, world.services().materials));
         }
     }
     // Nearest first, as for a camera: from above, the tops of the tallest things.
@@ -593,6 +602,7 @@ void Renderer::render(World& world) {
         g.meshes.sweep();
     }
     g.textures.setRegistry(&world.services().pictures);
+    g.textures.setMaterials(&world.services().materials);
     g.collect(world);
     g.drawMapPictures(world);
 

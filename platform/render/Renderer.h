@@ -47,7 +47,9 @@ public:
     // Takes effect from the next frame; the render scale is kept within 0.5-1.
     void setQuality(const GraphicsQuality& quality);
     const GraphicsQuality& quality() const;
-    // How brightly what has a light of its own shines (lamps, lit windows): 0 by day, 1 at night.
+    // How strongly the lit parts of textures glow (windows, signs) and what has a light of its own
+    // (lamps): about 0.15 by daylight, raised towards 1 at night. Takes effect from the next draw;
+    // below 0 counts as 0.
     void setEmissiveScale(float scale);
     float emissiveScale() const;
     void render(World& world) override;

@@ -75,6 +75,7 @@ out vec4 fragColor;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
+uniform vec3 uEmissive; // the draw's glow times the renderer's emissive strength
 #endif
 #ifdef SHADOWS
 in vec3 vShadow;
@@ -104,7 +105,13 @@ void main() {
     vec4 base = uColor * vColor;
 #ifdef TEXTURED
     // Mesh coordinates count v up from the picture's bottom; pictures load top row first.
-    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 picture = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    base.rgb *= picture.rgb;
+    // The picture's alpha ranks its glowing parts (1: never); the vertex alpha is the share of
+    // them lit, so the same picture lights other windows on every building. The draw's colour
+    // alone says how see-through it is.
+    float glow = step(picture.a + 0.002, vColor.a);
+    base.a = uColor.a;
 #endif
 #ifdef PER_PIXEL
     vec3 normal = normalize(vNormal);
@@ -135,6 +142,9 @@ void main() {
     sun *= 1.0 - uShadowStrength * inside * (1.0 - lit);
 #endif
     vec3 rgb = base.rgb * (ambient + sun + uSelfLight);
+#ifdef TEXTURED
+    rgb += glow * uEmissive;
+#endif
 #ifdef FOG
     // Towards the sun the fog takes the sky's glow, as the sky behind it does.
     vec3 ray = vWorld - uCameraPosition;

@@ -17,6 +17,7 @@ struct DrawItem {
     float radius = 0.0f;
     Vec4 color{1.0f};
     unsigned texture = 0; // 0: untextured
+    Vec3 emissive{0.0f};  // the glow of its texture's lit parts, at full strength
     bool castShadows = true;
     bool detail = false; // left out beyond the preset's detail distance
     float glow = 0.0f;   // its own light at an emissive scale of 1

@@ -66,9 +66,16 @@ GLuint TextureCache::picture(const std::string& name) {
     }
     GLuint t = 0;
     const RgbaImage* held = registry_ ? registry_->find(name) : nullptr;
-    const std::filesystem::path file = held ? std::filesystem::path() : resolve(assetsDir_, name);
+    const Material* material = held || !materials_ ? nullptr : materials_->find(name);
+    const std::filesystem::path file =
+        held || material ? std::filesystem::path() : resolve(assetsDir_, name);
     if (held) {
         t = makeTexture(held->width, held->height, GL_RGBA8, GL_RGBA, held->pixels.data(), true);
+    } else if (material) {
+        // Painted once; the pixels live on the GPU only.
+        const RgbaImage painted = paintMaterial(*material);
+        t = makeTexture(painted.width, painted.height, GL_RGBA8, GL_RGBA, painted.pixels.data(),
+                        true);
     } else if (file.empty()) {
         logError("picture \"" + name + "\" not found under " + assetsDir_.string() +
                  ": drawn plain");
@@ -77,6 +84,33 @@ GLuint TextureCache::picture(const std::string& name) {
     }
     pictures_[name] = t;
     return t ? t : white_;
+}
+
+GLuint TextureCache::surface(const std::string& name) {
+    const GLuint t = picture(name);
+    if (t == white_ || mipmapped_[t]) {
+        return t;
+    }
+    glBindTexture(GL_TEXTURE_2D, t);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    blendMipMaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    mipmapped_[t] = true;
+    return t;
+}
+
+void TextureCache::setBlendMipMaps(bool blend) {
+    if (blend == blendMipMaps_) {
+        return;
+    }
+    blendMipMaps_ = blend;
+    for (const auto& [t, mipmapped] : mipmapped_) {
+        if (mipmapped) {
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            blend ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        }
+    }
 }
 
 bool TextureCache::replacePicture(const std::string& name, const RgbaImage& image) {
@@ -92,6 +126,7 @@ bool TextureCache::replacePicture(const std::string& name, const RgbaImage& imag
 
 void TextureCache::dropPicture(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end()) {
+        mipmapped_.erase(it->second);
         glDeleteTextures(1, &it->second);
         pictures_.erase(it);
     }

@@ -3,6 +3,7 @@
 #include "platform/UiDrawList.h"
 #include "platform/image/PictureRegistry.h"
 #include "platform/image/RgbaImage.h"
+#include "platform/render/Material.h"
 
 #include <epoxy/gl.h>
 
@@ -19,8 +20,8 @@ struct RenderTarget {
 };
 
 // The renderer's textures: pictures by name from the assets folder (loaded once; a missing one
-// is logged once and drawn white) or handed over already decoded, the user interface's glyph
-// atlas, and the cameras' targets.
+// is logged once and drawn white), handed over already decoded or painted from a material of
+// that name, the user interface's glyph atlas, and the cameras' targets.
 class TextureCache {
 public:
     explicit TextureCache(std::filesystem::path assetsDir);
@@ -28,9 +29,18 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // Pictures held in memory are asked first, then materials (painted on first use), then files.
     GLuint picture(const std::string& name);
+    // The picture as a surface of the world: repeating, with mip-maps so that far and slanted
+    // surfaces do not shimmer.
+    GLuint surface(const std::string& name);
     // Pictures held in memory, asked before the files (null: none).
     void setRegistry(const PictureRegistry* registry) { registry_ = registry; }
+    // Whether surfaces blend between mip-map levels (trilinear) or take the nearer level; for
+    // those made already and those to come.
+    void setBlendMipMaps(bool blend);
+    // Materials whose pictures are painted when first asked for (null: none).
+    void setMaterials(const MaterialLibrary* materials) { materials_ = materials; }
     // Shows `image` as the picture of that name from now on, in place of its file or of an
     // earlier image (a picture decoded from downloaded bytes needs no file). An image without
     // pixels is refused with a log line and the name keeps what it showed.
@@ -55,11 +65,14 @@ public:
 private:
     std::filesystem::path assetsDir_;
     const PictureRegistry* registry_ = nullptr;
+    const MaterialLibrary* materials_ = nullptr;
     GLuint white_ = 0;
     GLuint glyphs_ = 0;
     std::uint64_t glyphRevision_ = 0;
     int glyphWidth_ = 0, glyphHeight_ = 0;
     std::unordered_map<std::string, GLuint> pictures_; // 0: missing, already logged
+    std::unordered_map<GLuint, bool> mipmapped_;
+    bool blendMipMaps_ = true;
     std::unordered_map<std::string, RenderTarget> targets_;
 };
 

@@ -16,7 +16,7 @@ const eng::Mesh* part(const eng::World& world, const char* name) {
 }
 
 // A backdrop moved off the origin keeps every part of it together, and the plain one is the
-// buildings alone: no sun, no ground, no window bands, standing straight on y 0.
+// buildings alone: no sun, no ground, no shop fronts, standing straight on y 0.
 TEST(CityBackdrop, StandsAtItsOffsetWithTheStreetsOrAsPlainBlocks) {
     const CityLayout layout = CityLayout::generate(7031, 3);
     const Vec3 offset{5.0f, 0.0f, 100.0f};
@@ -36,7 +36,11 @@ TEST(CityBackdrop, StandsAtItsOffsetWithTheStreetsOrAsPlainBlocks) {
         const auto [homeLow, homeHigh] = part(home, "Buildings")->bounds();
         EXPECT_NEAR(glm::length(low - homeLow - offset), 0.0f, 1e-3f) << c.streets;
         EXPECT_NEAR(glm::length(high - homeHigh - offset), 0.0f, 1e-3f) << c.streets;
-        EXPECT_NEAR(low.y, c.base, 1e-4f) << "on the pavements, or straight on the ground";
+        // The ground floors are the shop fronts' on the streets.
+        const eng::Mesh* lowest = c.streets ? part(moved, "ShopFronts") : buildings;
+        ASSERT_NE(lowest, nullptr);
+        EXPECT_NEAR(lowest->bounds().first.y, c.base, 1e-4f)
+            << "on the pavements, or straight on the ground";
 
         const eng::Mesh* ground = part(moved, "Ground");
         EXPECT_EQ(ground != nullptr, c.streets);

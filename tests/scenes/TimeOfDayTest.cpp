@@ -87,7 +87,10 @@ TEST(DayTime, NightIsTheDarkestAndLightsTheLampsAndDayLeavesThemOff) {
         EXPECT_LT(dayTimeLook(t).emissiveScale, 1.0f) << dayTimeName(t);
     }
     EXPECT_EQ(dayTimeLook(DayTime::Night).emissiveScale, 1.0f);
-    EXPECT_EQ(dayTimeLook(DayTime::Day).emissiveScale, 0.0f);
+    for (const DayTime t : {DayTime::Dusk, DayTime::Night, DayTime::Dawn}) {
+        EXPECT_GT(dayTimeLook(t).emissiveScale, dayTimeLook(DayTime::Day).emissiveScale)
+            << "day has the dimmest lights, not " << dayTimeName(t);
+    }
     EXPECT_EQ(dayTimeOfLevel(0), DayTime::Day) << "outside the campaign";
     EXPECT_EQ(dayTimeOfLevel(21), DayTime::Day);
 }

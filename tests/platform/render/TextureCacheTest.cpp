@@ -144,4 +144,53 @@ TEST(TextureCache, PicturesHeldInMemoryAreShownByNameBeforeAnyFile) {
     eng::Log::setEcho(true);
 }
 
+// A material's picture is painted the first time its name is asked for and handed out by
+// that name; as a surface it gets its mip-maps, so a far street does not shimmer.
+TEST(TextureCache, PaintsAMaterialByItsNameWithMipMapsAsASurface) {
+    RUN_UNDER_XVFB();
+    eng::Log::setEcho(false);
+    std::string error;
+    eng::WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    auto window = eng::Window::open(options, error);
+    ASSERT_TRUE(window) << error;
+    eng::Material stripes;
+    stripes.width = 32;
+    stripes.height = 16;
+    stripes.pattern = eng::MaterialPattern::Stripes;
+    stripes.baseColor = {1.0f, 0.0f, 0.0f};
+    stripes.patternColor = {0.0f, 0.0f, 1.0f};
+    stripes.roughness = 0.0f;
+    eng::MaterialLibrary library;
+    library.define("stripes", stripes);
+    {
+        eng::TextureCache cache(fs::temp_directory_path());
+        cache.setMaterials(&library);
+        const GLuint t = cache.surface("stripes");
+        ASSERT_NE(t, cache.white());
+        EXPECT_EQ(cache.picture("stripes"), t) << "painted once";
+        // Its first pixel is a blue stripe; the whole picture as painted.
+        EXPECT_EQ(shown(t), (Shown{32, 16, 0, 0, 255}));
+        const eng::RgbaImage painted = eng::paintMaterial(stripes);
+        std::vector<std::uint8_t> pixels(painted.pixels.size());
+        glBindTexture(GL_TEXTURE_2D, t);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        EXPECT_EQ(pixels, painted.pixels);
+        GLint smallest = 0, filter = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 4, GL_TEXTURE_WIDTH, &smallest);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(smallest, 2);
+        EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+        // The low preset's one lookup a pixel: the nearer level, for the surfaces made already.
+        cache.setBlendMipMaps(false);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR_MIPMAP_NEAREST);
+        EXPECT_EQ(cache.surface("no such material"), cache.white());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    eng::Log::setEcho(true);
+}
+
 } // namespace
