@@ -184,12 +184,23 @@ eng::Template carFire() {
     return [](eng::World& world) {
         // Named after the wreck's field, as a script finds it: a burning car shows its "Fire".
         eng::GameObject* o = effect(world, "Fire", eng::ParticlePreset::Fire);
-        o->getComponent<eng::ParticleEmitter>()->settings.rate = 45.0f;
+        eng::ParticleSettings& f = o->getComponent<eng::ParticleEmitter>()->settings;
+        // Flames over the whole body, not a torch at its middle.
+        f.rate = 60.0f;
+        f.maxParticles = 80;
+        f.ringRadius = 0.7f;
+        f.startSize = 1.5f;
+        f.endSize = 0.4f;
+        f.lifetime = 0.9f;
+        f.startColor = {1.0f, 0.7f, 0.2f, 1.0f};
         eng::GameObject* smoke = effect(world, "carSmoke", eng::ParticlePreset::Smoke);
         smoke->setParent(o, false);
         smoke->transform().setLocalPosition({0.0f, 1.5f, 0.0f});
         eng::ParticleSettings& s = smoke->getComponent<eng::ParticleEmitter>()->settings;
-        s.startColor = {0.1f, 0.1f, 0.1f, 0.75f}; // burning oil and tyres: black
+        s.rate = 14.0f;
+        s.startSize = 1.2f;
+        s.endSize = 4.5f;
+        s.startColor = {0.08f, 0.08f, 0.08f, 0.8f}; // burning oil and tyres: black
         s.endColor = {0.3f, 0.3f, 0.3f, 0.0f};
         return o;
     };
