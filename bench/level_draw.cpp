@@ -309,6 +309,7 @@ void LevelCombatDrawn(benchmark::State& state, eng::GraphicsPreset preset) {
     state.counters["p90_ms"] = summary.p90;
     state.counters["p99_ms"] = summary.p99;
     state.counters["draws"] = renderer->stats().drawCalls;
+    state.counters["particles"] = renderer->stats().particles;
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
     state.counters["shots"] = frameMs.empty() ? 0.0 : shots / static_cast<double>(frameMs.size());
     state.counters["enemies"] = static_cast<double>(world.findObjectsWithTag("EnemyRobot").size());

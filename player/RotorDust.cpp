@@ -1,8 +1,8 @@
 #include "player/RotorDust.h"
 
 #include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleEmitter.h"
 
