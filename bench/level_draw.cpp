@@ -13,12 +13,16 @@
 // timed on the clock; its own frames are slower and not in the figures above it.
 // KOLVARAN_BENCH_SCREENSHOT=FILE writes the last frame as a PNG; KOLVARAN_SHADOW_MAP=N tries
 // another shadow map size (0: no shadows) and KOLVARAN_RENDER_SCALE=S another render scale on
-// the fixed presets.
+// the fixed presets. KOLVARAN_BENCH_EFFECTS=1 draws the fight at its hottest: every enemy car
+// wrecked and burning from the start (they explode 3 s in), every enemy robot smoking and on
+// fire, and the street ahead covered with a full ring of tyre marks.
 // GameVersusReplay/<preset> sets the same frames against a replay of their own draw list with
 // bare GL calls (the same passes, draws, shaders and GL objects, without the engine), in blocks
 // taken in turn so the machine's load falls on both, and prints both and their ratio; only that:
 //   build/release/bench/level_draw --benchmark_filter=GameVersusReplay
 #include "bench/CombatWorld.h"
+#include "combat/CarDestruction.h"
+#include "level/HealthManager.h"
 #include "platform/FrameTimeSummary.h"
 #include "platform/ProcessMemory.h"
 #include "platform/image/PictureFile.h"
@@ -29,6 +33,7 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PassProbe.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkidMarks.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -172,6 +177,38 @@ struct AutoPreset {
 
 constexpr double kAutoHoldsMs = 2000.0; // after its pick, auto settles before the figures
 
+void setTheFightAlight(CombatWorld& combat) {
+    eng::World& world = combat.world;
+    eng::GameObject* robot = world.find("PlayerRobot");
+    const eng::Vec3 at = robot->transform().position();
+    const eng::Quat heading = eng::fromEuler({0.0f, robot->transform().eulerAngles().y, 0.0f});
+    bool first = true;
+    for (eng::GameObject* car : world.findObjectsWithTag("EnemyCar")) {
+        if (first) { // one of them in plain view up the street
+            car->transform().setPosition(at + heading * eng::Vec3(1.5f, 0.0f, 11.0f));
+            car->transform().setRotation(heading * eng::fromEuler({0.0f, 70.0f, 0.0f}));
+            first = false;
+        }
+        car->getComponent<CarDestruction>()->Destroy(*robot);
+    }
+    for (eng::GameObject* enemy : world.findObjectsWithTag("EnemyRobot")) {
+        auto* health = enemy->getComponent<HealthManager>();
+        health->currentHealth = health->maxHealth * 0.2f;
+    }
+    if (eng::SkidMarks* marks = world.find("SkidMarks")->getComponent<eng::SkidMarks>()) {
+        // A car's two rear tyres sliding in a long curve towards the wreck.
+        for (int i = 0; i < eng::SkidMarks::kCapacity; ++i) {
+            const float z = 1.0f + 0.4f * float(i / 2), bend = 0.004f * z * z;
+            const float x = (i % 2 == 0 ? -0.8f : 0.8f) - bend;
+            const eng::Vec3 from = heading * eng::Vec3(x, 0.0f, z);
+            const eng::Vec3 to =
+                heading * eng::Vec3(x - 0.0032f * (2.0f * z + 0.4f), 0.0f, z + 0.4f);
+            marks->add(at + from + eng::Vec3(0.0f, 0.03f, 0.0f),
+                       at + to + eng::Vec3(0.0f, 0.03f, 0.0f), 0.25f);
+        }
+    }
+}
+
 // The level in combat on one preset, drawn offscreen and warmed up; `error` says why not.
 struct DrawnLevel {
     explicit DrawnLevel(eng::GraphicsPreset preset) {
@@ -182,6 +219,9 @@ struct DrawnLevel {
         }
         combat = std::make_unique<CombatWorld>();
         eng::World& world = combat->world;
+        if (const char* s = std::getenv("KOLVARAN_BENCH_EFFECTS"); s && std::string(s) == "1") {
+            setTheFightAlight(*combat);
+        }
         world.services().screenSize = context->size();
         eng::RendererSettings settings;
         settings.assetsDir = world.services().assetsDir;
@@ -300,6 +340,7 @@ void LevelCombatDrawn(benchmark::State& state, eng::GraphicsPreset preset) {
     state.counters["p90_ms"] = summary.p90;
     state.counters["p99_ms"] = summary.p99;
     state.counters["draws"] = renderer->stats().drawCalls;
+    state.counters["particles"] = renderer->stats().particles;
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
     state.counters["shots"] = frameMs.empty() ? 0.0 : shots / static_cast<double>(frameMs.size());
     state.counters["enemies"] = static_cast<double>(world.findObjectsWithTag("EnemyRobot").size());

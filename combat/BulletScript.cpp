@@ -51,8 +51,8 @@ void BulletScript::update() {
     }
     eng::GameObject& target = *hit->object;
     fireHit = true;
-    hitEffect(target.transform().position(), target.transform().rotation(), 0.0f);
-    hitEffect(hit->point, eng::kIdentity, kContactEffectSeconds);
+    hitEffect(target.transform().position(), target.transform().rotation(), 0.0f, target);
+    hitEffect(hit->point, eng::kIdentity, kContactEffectSeconds, target);
     const Outcome outcome = applyDamage(target, Found::byProbe);
     report(outcome, wreckCar(target));
     world().destroy(&gameObject());
@@ -64,7 +64,7 @@ void BulletScript::onContact(const eng::Contact& contact) {
         return;
     }
     fireHit = true;
-    hitEffect(contact.point, eng::kIdentity, kContactEffectSeconds);
+    hitEffect(contact.point, eng::kIdentity, kContactEffectSeconds, *target);
     const Outcome outcome = applyDamage(*target, Found::byContact);
     world().destroy(&gameObject());
     report(outcome, wreckCar(*target));
@@ -96,12 +96,17 @@ void BulletScript::report(Outcome outcome, bool wreckedACar) {
     }
 }
 
-void BulletScript::hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter) {
+void BulletScript::hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter,
+                             const eng::GameObject& target) {
     if (!hitExplosionPrefab) {
         return;
     }
     eng::GameObject* effect = world().instantiate(hitExplosionPrefab, position, rotation);
-    if (effect && removeAfter > 0.0f) {
+    if (!effect) {
+        return;
+    }
+    world().sendMessage(*effect, "HitSurface", target.tag(), eng::SendOptions::DontRequireReceiver);
+    if (removeAfter > 0.0f) {
         world().destroy(effect, removeAfter);
     }
 }

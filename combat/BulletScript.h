@@ -23,7 +23,8 @@
 // What the hit did is told to "MainCamera" (no receiver required): "ShotLanded" when the
 // player's shot took health off an enemy robot or wrecked an intact car, "PlayerHit" with the
 // heading the shot flew on (degrees) when a shot damaged a player form. A hit that damaged
-// nothing sounds `kImpactSound` where it struck.
+// nothing sounds `kImpactSound` where it struck. Each hit effect is told what it struck:
+// "HitSurface" with the target's tag (no receiver required), so it can look the part.
 //
 //   start()      the level's rule for `palyerDamage`.
 //   update()     every frame: "Hit Source: " and the shooter's name to the log; the probe.
@@ -53,7 +54,8 @@ private:
     enum class Found { byProbe, byContact };
     enum class Outcome { nothing, damagedPlayer, damagedEnemy };
     std::string shooterTag() const;
-    void hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter);
+    void hitEffect(eng::Vec3 position, eng::Quat rotation, float removeAfter,
+                   const eng::GameObject& target);
     Outcome applyDamage(eng::GameObject& target, Found how);
     // The car rule; true when it wrecked a car that was intact.
     bool wreckCar(eng::GameObject& target);

@@ -12,6 +12,11 @@ namespace {
 constexpr float kTravel = 0.5f; // how far below its rest a wheel still feels the ground
 constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 180.0f / kPi;
+// What leaves tyre marks: a sideways slide faster than a full turn at town speed makes, or a
+// hard stop, above walking pace.
+constexpr float kSkidSlide = 1.6f;      // units a second across the heading
+constexpr float kSkidSpeed = 4.0f;      // units a second along it
+constexpr float kSkidBrakeInput = 0.5f; // share of full brake
 } // namespace
 
 void GroundVehicle::awake() {
@@ -77,6 +82,10 @@ void GroundVehicle::drive(eng::RigidBody& body, const DriveInput& in, float dt) 
     float along = glm::dot(velocity, forward);
     float across = glm::dot(velocity, right);
     const bool onGround = wheelsOnGround_ > 0;
+    const float pedal = std::clamp(in.throttle, -1.0f, 1.0f);
+    const bool hardBrake = std::abs(pedal) >= kSkidBrakeInput && pedal * along < 0.0f;
+    skidding_ = onGround && (std::abs(across) > kSkidSlide ||
+                             ((hardBrake || in.handBrake) && std::abs(along) > kSkidSpeed));
 
     if (onGround) {
         const float top = topSpeed * in.boost;

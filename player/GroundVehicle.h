@@ -43,6 +43,9 @@ public:
     float forwardSpeed() const { return forwardSpeed_; }
     // Wheels on the ground in the last step.
     int wheelsOnGround() const { return wheelsOnGround_; }
+    // The tyres scrubbed the road in the last step: sliding sideways in a hard turn or on the
+    // hand brake, or braking hard against the motion, at some speed (what leaves tyre marks).
+    bool skidding() const { return skidding_; }
 
     void awake() override;
     void fixedUpdate() override;
@@ -69,4 +72,5 @@ private:
     float steeringShown_ = 0.0f;
     float wheelSpin_ = 0.0f; // degrees
     int wheelsOnGround_ = 0;
+    bool skidding_ = false;
 };

@@ -37,6 +37,7 @@ void buildLevelEnemies(eng::World& world, GameSetup& setup) {
         behaviour->attackRange = tuning.attackRange;
         if (auto* health = enemy->getComponent<HealthManager>()) {
             health->maxHealth = tuning.maxHealth;
+            combat_looks::addDamageSmoke(world, *enemy, 2.4f);
         }
         if (auto* agent = enemy->getComponent<eng::NavMeshAgent>()) {
             agent->speed = tuning.walkSpeed;

@@ -8,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/SkidMarks.h"
 #include "platform/ui/MiniMapMarker.h"
 #include "player/BikeUIControls.h"
 #include "player/CameraFollow.h"
@@ -19,7 +20,10 @@
 #include "player/ParkAtLoad.h"
 #include "player/RobotTransformation.h"
 #include "player/RobotWalker.h"
+#include "player/RotorDust.h"
 #include "player/TransformationCamera.h"
+#include "player/TyreMarks.h"
+#include "scenes/combat/CombatLooks.h"
 #include "scenes/guns/GunModels.h"
 #include "scenes/robot/RobotModel.h"
 #include "scenes/robot/RobotRig.h"
@@ -53,12 +57,33 @@ eng::ObjectRef smoke(eng::World& world, eng::GameObject* form, float above) {
     return object;
 }
 
+// Dust blown off the ground under the rotor: a ring of it rolling outward.
+void addRotorDust(eng::World& world, eng::GameObject& heli) {
+    eng::GameObject* dust = world.createObject("rotorDust", &heli);
+    eng::ParticleSettings s = eng::particleSettings(eng::ParticlePreset::Smoke);
+    s.rate = 40.0f;
+    s.lifetime = 1.4f;
+    s.velocity = {0.0f, 0.6f, 0.0f};
+    s.spread = 0.4f;
+    s.drag = 1.2f;
+    s.ringRadius = 1.5f;
+    s.ringSpeed = 7.0f;
+    s.startSize = 0.8f;
+    s.endSize = 3.0f;
+    s.startColor = {0.62f, 0.58f, 0.5f, 0.5f};
+    s.endColor = {0.68f, 0.65f, 0.6f, 0.0f};
+    s.maxParticles = 64;
+    dust->addComponent<eng::ParticleEmitter>()->settings = s;
+    heli.addComponent<RotorDust>()->dust = dust;
+}
+
 // What every form has: the tag, player-side health with smoke, a marker on the mini-map.
 void asPlayerForm(eng::World& world, eng::GameObject* form, float smokeAbove) {
     form->setTag("Player");
     auto* health = form->addComponent<HealthManager>();
     health->behaviour = BehaviourAction::player;
     health->smokeParticles = smoke(world, form, smokeAbove);
+    combat_looks::addDamageSmoke(world, *form, smokeAbove, health->smokeParticles.get());
     form->addComponent<eng::MiniMapMarker>()->color = kPlayerMarker;
 }
 
@@ -164,6 +189,17 @@ PlayerForms buildPlayerForms(eng::World& world, eng::GameObject& mainCamera, Gam
         world, "RobotHeli",
         [&](eng::World& w, eng::GameObject& o) { vehicles::buildHelicopter(w, o, paint); }, 2.8f);
     forms.heliController = forms.heli->getComponent<HeliController>();
+    addRotorDust(world, *forms.heli);
+
+    // The road keeps the bike's and the car's tyre marks for a while.
+    auto* skidMarks = world.createObject("SkidMarks")->addComponent<eng::SkidMarks>();
+    auto* bikeMarks = forms.bike->addComponent<TyreMarks>();
+    bikeMarks->marks = skidMarks;
+    bikeMarks->wheels = {1}; // the rear wheel slides
+    bikeMarks->width = 0.18f;
+    auto* carMarks = forms.car->addComponent<TyreMarks>();
+    carMarks->marks = skidMarks;
+    carMarks->wheels = {2, 3}; // the rear pair
 
     auto* transformation =
         world.createObject("RobotTransformation")->addComponent<RobotTransformation>();

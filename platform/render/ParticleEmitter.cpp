@@ -6,6 +6,7 @@
 #include "platform/render/ActiveList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -101,6 +102,11 @@ void ParticleEmitter::onDisable() {
     activeList<ParticleEmitter>().remove(this);
 }
 
+void ParticleEmitter::inspect(Inspector& out) const {
+    out.field("emitting", emitting_);
+    out.field("particles", static_cast<double>(particles_.size()));
+}
+
 const WalkSafeList<ParticleEmitter>& ParticleEmitter::active() {
     return activeList<ParticleEmitter>();
 }
@@ -125,6 +131,15 @@ void ParticleEmitter::spawnAt(Vec3 position) {
     p.position = position;
     const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
     p.velocity = transform().transformDirection(settings.velocity) + jitter * settings.spread;
+    if (settings.ringRadius > 0.0f) {
+        // The golden angle spreads any number of particles evenly round the circle, a burst
+        // as well as a steady stream, without a random gap.
+        const float angle = 2.3999632f * static_cast<float>(ringBorn_++);
+        const Vec3 outward =
+            transform().transformDirection({std::cos(angle), 0.0f, std::sin(angle)});
+        p.position += outward * settings.ringRadius;
+        p.velocity += outward * settings.ringSpeed;
+    }
     p.lifetime = std::max(0.05f, settings.lifetime + random(-1.0f, 1.0f) * settings.lifetimeJitter);
     p.size = settings.startSize;
     p.color = settings.startColor;

@@ -31,6 +31,11 @@ struct ParticleSettings {
     // The particles a frame emits are spread along the way the object moved since the last
     // frame, not heaped where it is now: a fast emitter draws an unbroken trail (a tracer).
     bool alongPath = false;
+    // Above 0, particles are born on a level circle of this radius round the object instead of
+    // at its middle, spread evenly round it, and move outward at `ringSpeed` on top of their
+    // velocity: a shock ring, or dust blown from under a rotor.
+    float ringRadius = 0.0f;
+    float ringSpeed = 0.0f;
 };
 
 ParticleSettings particleSettings(ParticlePreset preset);
@@ -61,6 +66,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void onEnable() override;
+    // `emitting` and `particles` (the living ones) to the state dump.
+    void inspect(Inspector& out) const override;
     void onDisable() override;
     void update() override;
 
@@ -78,6 +85,7 @@ private:
     Vec3 lastPosition_{0.0f};
     bool moved_ = false; // lastPosition_ holds the last frame's position
     std::uint32_t seed_ = 0;
+    int ringBorn_ = 0; // particles born on the ring so far: each steps round by the golden angle
 };
 
 } // namespace eng

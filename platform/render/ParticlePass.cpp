@@ -1,10 +1,12 @@
 #include "platform/render/ParticlePass.h"
 
 #include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawCapture.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkidMarks.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -73,12 +75,7 @@ int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& vie
     captured::bufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(covering_.size() * sizeof(Vertex)),
                          covering_.data(), GL_STREAM_DRAW);
-    program_.use();
-    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    const Vec3 eye = camera.transform().position();
-    glUniform3fv(program_.uniform("uCameraPosition"), 1, glm::value_ptr(eye));
-    glUniform3fv(program_.uniform("uFog"), 1, glm::value_ptr(fog.packed));
+    useProgram(camera, viewProjection, fog);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -92,6 +89,63 @@ int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& vie
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
     return static_cast<int>(total / 6);
+}
+
+void ParticlePass::useProgram(const Camera& camera, const Mat4& viewProjection,
+                              const FogParameters& fog) {
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    const Vec3 eye = camera.transform().position();
+    glUniform3fv(program_.uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(program_.uniform("uFog"), 1, glm::value_ptr(fog.packed));
+}
+
+int ParticlePass::drawSkidMarks(const World& world, const Camera& camera,
+                                const Mat4& viewProjection, const FogParameters& fog) {
+    marks_.clear();
+    const Vec4 rubber{0.03f, 0.03f, 0.03f, 0.6f};
+    for (const SkidMarks* ring : SkidMarks::active()) {
+        if (&ring->world() != &world) {
+            continue;
+        }
+        const double now = world.time().time;
+        for (int i = 0; i < ring->size(); ++i) {
+            const SkidMarks::Mark& m = ring->mark(i);
+            const float strength = ring->strength(m, now);
+            const Vec3 along{m.to.x - m.from.x, 0.0f, m.to.z - m.from.z};
+            const float length = glm::length(along);
+            if (strength <= 0.0f || length < 1e-4f) {
+                continue;
+            }
+            const Vec3 side = Vec3(along.z, 0.0f, -along.x) * (m.width * 0.5f / length);
+            const Vec4 color{Vec3(rubber), rubber.a * strength};
+            // The corner runs across the track only: soft at the tyre's edges, solid along it.
+            const Vertex a{m.from - side, {-1, 0}, color};
+            const Vertex b{m.to - side, {-1, 0}, color};
+            const Vertex c{m.to + side, {1, 0}, color};
+            const Vertex d{m.from + side, {1, 0}, color};
+            marks_.insert(marks_.end(), {a, b, c, a, c, d});
+        }
+    }
+    if (!ready_ || marks_.empty()) {
+        return 0;
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    captured::bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(marks_.size() * sizeof(Vertex)),
+                         marks_.data(), GL_STREAM_DRAW);
+    useProgram(camera, viewProjection, fog);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    captured::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(marks_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    return static_cast<int>(marks_.size() / 6);
 }
 
 } // namespace eng

@@ -30,6 +30,10 @@ public:
     // Draws the share `density` (0-1) of each emitter's particles; returns how many it drew.
     int draw(const World& world, const Camera& camera, const Mat4& viewProjection,
              const FogParameters& fog, float density = 1.0f);
+    // Draws the tyre marks of the world's shown `SkidMarks`, before the particles: one draw of
+    // soft-sided dark quads that fade with their age; returns how many marks it drew.
+    int drawSkidMarks(const World& world, const Camera& camera, const Mat4& viewProjection,
+                      const FogParameters& fog);
 
 private:
     struct Vertex {
@@ -40,7 +44,9 @@ private:
     GlProgram program_;
     GLuint vao_ = 0, buffer_ = 0;
     bool ready_ = false;
-    std::vector<Vertex> covering_, glowing_;
+    void useProgram(const Camera& camera, const Mat4& viewProjection, const FogParameters& fog);
+
+    std::vector<Vertex> covering_, glowing_, marks_;
 };
 
 } // namespace eng

@@ -378,6 +378,8 @@ void Renderer::Gpu::drawCamera(const World& world, const Camera& camera, Vec2 wi
 
     FogParameters particleFog = fogParameters;
     particleFog.packed.z = quality.fog ? particleFog.packed.z : 0.0f;
+    stats.drawCalls +=
+        particles.drawSkidMarks(world, camera, viewProjection, particleFog) > 0 ? 1 : 0;
     const int drawn =
         particles.draw(world, camera, viewProjection, particleFog, quality.particleDensity);
     stats.particles += drawn;

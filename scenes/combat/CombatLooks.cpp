@@ -1,6 +1,9 @@
 #include "scenes/combat/CombatLooks.h"
 
 #include "combat/BulletScript.h"
+#include "combat/HitEffect.h"
+#include "level/DamageSmoke.h"
+#include "level/HealthManager.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
@@ -94,7 +97,55 @@ eng::Template enemyShot() {
 eng::Template hitSparks() {
     return [](eng::World& world) {
         eng::GameObject* o = effect(world, "hitSparks", eng::ParticlePreset::Sparks);
-        o->getComponent<eng::ParticleEmitter>()->settings.destroyWhenDone = true;
+        auto* look = o->addComponent<HitEffect>();
+        // Struck metal throws a shower of white-hot sparks with a blue edge.
+        eng::GameObject* metal = effect(world, "robotSparks", eng::ParticlePreset::Sparks);
+        eng::ParticleSettings& m = metal->getComponent<eng::ParticleEmitter>()->settings;
+        m.burst = 12;
+        m.spread = 6.5f;
+        m.lifetime = 0.3f;
+        m.startSize = 0.12f;
+        m.startColor = {0.85f, 0.95f, 1.0f, 1.0f};
+        m.endColor = {0.3f, 0.5f, 1.0f, 0.0f};
+        // A car's panels flash orange and puff a little dark smoke.
+        eng::GameObject* car = effect(world, "carSparks", eng::ParticlePreset::Sparks);
+        eng::ParticleSettings& c = car->getComponent<eng::ParticleEmitter>()->settings;
+        c.burst = 10;
+        c.startSize = 0.2f;
+        c.startColor = {1.0f, 0.7f, 0.25f, 1.0f};
+        c.endColor = {0.8f, 0.2f, 0.05f, 0.0f};
+        eng::GameObject* puff = effect(world, "carPuff", eng::ParticlePreset::Smoke);
+        puff->setParent(car, false);
+        eng::ParticleSettings& p = puff->getComponent<eng::ParticleEmitter>()->settings;
+        p.rate = 0.0f;
+        p.burst = 3;
+        p.looping = false;
+        p.lifetime = 0.9f;
+        p.startSize = 0.3f;
+        p.endSize = 1.1f;
+        p.startColor = {0.12f, 0.12f, 0.12f, 0.6f};
+        p.endColor = {0.2f, 0.2f, 0.2f, 0.0f};
+        // Concrete and asphalt give a grey puff of grit.
+        eng::GameObject* grit = effect(world, "groundDust", eng::ParticlePreset::Smoke);
+        eng::ParticleSettings& g = grit->getComponent<eng::ParticleEmitter>()->settings;
+        g.rate = 0.0f;
+        g.burst = 5;
+        g.looping = false;
+        g.lifetime = 0.7f;
+        g.velocity = {0.0f, 1.0f, 0.0f};
+        g.spread = 1.2f;
+        g.drag = 2.0f;
+        g.startSize = 0.25f;
+        g.endSize = 1.0f;
+        g.startColor = {0.55f, 0.52f, 0.47f, 0.65f};
+        g.endColor = {0.6f, 0.58f, 0.54f, 0.0f};
+        for (eng::GameObject* part : {metal, car, grit}) {
+            part->setParent(o, false);
+            part->setActive(false);
+        }
+        look->robot = metal;
+        look->car = car;
+        look->ground = grit;
         return o;
     };
 }
@@ -131,23 +182,98 @@ eng::Template muzzleFlash() {
 
 eng::Template carFire() {
     return [](eng::World& world) {
-        eng::GameObject* o = effect(world, "carFire", eng::ParticlePreset::Fire);
-        o->getComponent<eng::ParticleEmitter>()->settings.rate = 45.0f;
+        // Named after the wreck's field, as a script finds it: a burning car shows its "Fire".
+        eng::GameObject* o = effect(world, "Fire", eng::ParticlePreset::Fire);
+        eng::ParticleSettings& f = o->getComponent<eng::ParticleEmitter>()->settings;
+        // Flames over the whole body, not a torch at its middle.
+        f.rate = 60.0f;
+        f.maxParticles = 80;
+        f.ringRadius = 0.7f;
+        f.startSize = 1.5f;
+        f.endSize = 0.4f;
+        f.lifetime = 0.9f;
+        f.startColor = {1.0f, 0.7f, 0.2f, 1.0f};
         eng::GameObject* smoke = effect(world, "carSmoke", eng::ParticlePreset::Smoke);
         smoke->setParent(o, false);
         smoke->transform().setLocalPosition({0.0f, 1.5f, 0.0f});
+        eng::ParticleSettings& s = smoke->getComponent<eng::ParticleEmitter>()->settings;
+        s.rate = 14.0f;
+        s.startSize = 1.2f;
+        s.endSize = 4.5f;
+        s.startColor = {0.08f, 0.08f, 0.08f, 0.8f}; // burning oil and tyres: black
+        s.endColor = {0.3f, 0.3f, 0.3f, 0.0f};
         return o;
     };
 }
 
 eng::Template carExplosion() {
     return [](eng::World& world) {
-        eng::GameObject* o = effect(world, "carExplosion", eng::ParticlePreset::Explosion);
+        eng::GameObject* o = effect(world, "Explosion", eng::ParticlePreset::Explosion);
         eng::GameObject* smoke = effect(world, "explosionSmoke", eng::ParticlePreset::Smoke);
         smoke->setParent(o, false);
         smoke->getComponent<eng::ParticleEmitter>()->settings.rate = 25.0f;
+        // A flat ring of hot air racing out along the ground, gone in half a second.
+        eng::GameObject* ring = effect(world, "shockRing", eng::ParticlePreset::Explosion);
+        ring->setParent(o, false);
+        ring->transform().setLocalPosition({0.0f, 0.3f, 0.0f});
+        eng::ParticleSettings& r = ring->getComponent<eng::ParticleEmitter>()->settings;
+        r.burst = 40;
+        r.maxParticles = 40;
+        r.lifetime = 0.5f;
+        r.lifetimeJitter = 0.0f;
+        r.velocity = Vec3(0.0f);
+        r.spread = 0.0f;
+        r.drag = 2.0f;
+        r.ringRadius = 1.0f;
+        r.ringSpeed = 22.0f;
+        r.startSize = 1.4f;
+        r.endSize = 2.6f;
+        r.startColor = {1.0f, 0.9f, 0.7f, 0.8f};
+        r.endColor = {1.0f, 0.5f, 0.2f, 0.0f};
+        // Dark pieces of the car thrown up and falling back.
+        eng::GameObject* debris = effect(world, "debris", eng::ParticlePreset::Sparks);
+        debris->setParent(o, false);
+        debris->transform().setLocalPosition({0.0f, 0.8f, 0.0f});
+        eng::ParticleSettings& d = debris->getComponent<eng::ParticleEmitter>()->settings;
+        d.burst = 24;
+        d.maxParticles = 24;
+        d.lifetime = 1.3f;
+        d.lifetimeJitter = 0.2f;
+        d.velocity = {0.0f, 7.0f, 0.0f};
+        d.spread = 5.0f;
+        d.startSize = 0.35f;
+        d.endSize = 0.3f;
+        d.startColor = {0.12f, 0.1f, 0.09f, 1.0f};
+        d.endColor = {0.08f, 0.07f, 0.06f, 0.9f};
+        d.additive = false;
         return o;
     };
+}
+
+void addDamageSmoke(eng::World& world, eng::GameObject& robot, float above,
+                    eng::GameObject* switchedSmoke) {
+    auto* damage = robot.addComponent<DamageSmoke>();
+    eng::GameObject* smoke = switchedSmoke;
+    if (!smoke) {
+        smoke = effect(world, "damageSmoke", eng::ParticlePreset::Smoke);
+        smoke->setParent(&robot, false);
+        smoke->transform().setLocalPosition({0.0f, above, 0.0f});
+        smoke->setActive(false);
+    } else {
+        damage->switchesSmoke = false;
+        damage->smokeBelow = HealthManager::kSmokeBelow / 100.0f; // as the health shows it
+        damage->fireBelow = damage->smokeBelow * 0.5f;
+    }
+    eng::GameObject* fire = effect(world, "damageFire", eng::ParticlePreset::Fire);
+    fire->setParent(&robot, false);
+    fire->transform().setLocalPosition({0.0f, above * 0.8f, 0.0f});
+    eng::ParticleSettings& f = fire->getComponent<eng::ParticleEmitter>()->settings;
+    f.rate = 20.0f;
+    f.maxParticles = 24;
+    f.startSize = 0.6f;
+    fire->setActive(false);
+    damage->smoke = smoke;
+    damage->fire = fire;
 }
 
 } // namespace combat_looks

@@ -50,8 +50,8 @@ TEST_F(LevelCombat, PatrolsDriveAndAShotCarAheadBurnsExplodesAndGoes) {
     const nlohmann::json* car = object(b, "EnemyCar1");
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE((*car)["isDestroyed"].get<bool>());
-    EXPECT_NE(object(b, "carFire"), nullptr);
-    EXPECT_NE(object(b, "carExplosion"), nullptr);
+    EXPECT_NE(object(b, "Fire"), nullptr);
+    EXPECT_NE(object(b, "Explosion"), nullptr);
     EXPECT_EQ(object(last, "EnemyCar1"), nullptr) << "removed 8 s after the hit";
     EXPECT_EQ(last["state"]["targetCount"], 0) << "a car is no level target";
 }

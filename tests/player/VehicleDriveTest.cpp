@@ -1,11 +1,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/SkidMarks.h"
 #include "platform/ui/Joystick.h"
 #include "player/BikeUIControls.h"
 #include "player/CarController.h"
 #include "player/HeliController.h"
 #include "player/MotorbikeController.h"
+#include "player/TyreMarks.h"
 #include "scenes/vehicles/VehicleBodies.h"
 #include "tests/platform/WorldFixture.h"
 
@@ -192,6 +194,68 @@ TEST_F(VehicleDriveTest, NothingMovesAVehicleWhileThePlayerIsDead) {
     seconds(2.0);
     EXPECT_NEAR(bike->transform().position().z, 0.0f, 0.05f);
     EXPECT_NEAR(h->transform().position().z, 0.0f, 0.05f);
+}
+
+// The tyres mark the road in a hard stop and in a slide on the hand brake, and not while the
+// vehicle drives straight on or turns gently.
+TEST_F(VehicleDriveTest, HardBrakingAndSlidingLayTyreMarksAndCruisingDoesNot) {
+    enum class Move { cruise, gentleTurn, hardBrake, handBrakeTurn };
+    struct Case {
+        const char* kind;
+        Move move;
+        bool marks;
+    };
+    for (const Case c :
+         {Case{"bike", Move::cruise, false}, Case{"bike", Move::gentleTurn, false},
+          Case{"bike", Move::hardBrake, true}, Case{"bike", Move::handBrakeTurn, true},
+          Case{"car", Move::cruise, false}, Case{"car", Move::gentleTurn, false},
+          Case{"car", Move::hardBrake, true}, Case{"car", Move::handBrakeTurn, true}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(static_cast<int>(c.move)));
+        ground();
+        eng::SkidMarks* ring = nullptr;
+        {
+            eng::World::BuildScope scope(world);
+            ring = world.createObject("SkidMarks")->addComponent<eng::SkidMarks>();
+        }
+        eng::GameObject* v = vehicle(c.kind);
+        {
+            eng::World::BuildScope scope(world);
+            auto* tyres = v->addComponent<TyreMarks>();
+            tyres->marks = ring;
+            tyres->wheels =
+                std::string_view(c.kind) == "bike" ? std::vector<int>{1} : std::vector<int>{2, 3};
+        }
+        const bool bike = std::string_view(c.kind) == "bike";
+        frames(1);
+        fullThrottle(c.kind);
+        seconds(2.0);
+        EXPECT_EQ(ring->count(), 0) << "speeding up straight";
+        switch (c.move) {
+        case Move::cruise:
+            break;
+        case Move::gentleTurn:
+            bike ? bridge->BikeSteer(0.2f) : car->CarSteer(0.2f);
+            break;
+        case Move::hardBrake:
+            bike ? bridge->BikeAccelForward(0.0f) : car->CarAccelForward(0.0f);
+            bike ? bridge->BikeAccelBack(1.0f) : car->CarAccelBack(1.0f);
+            break;
+        case Move::handBrakeTurn:
+            steerRight(c.kind);
+            bike ? bridge->BikeHandBrake(true) : car->CarHandBrake(true);
+            break;
+        }
+        seconds(0.6);
+        if (c.marks) {
+            EXPECT_GT(ring->count(), 2);
+        } else {
+            EXPECT_EQ(ring->count(), 0);
+        }
+        world.destroy(v);
+        world.destroy(world.find("Ground"));
+        world.destroy(&ring->gameObject());
+        frames(1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The renderer under each preset's settings, drawn into an offscreen context: the lean shader's
 // variants, the shadow map's square, the render scale under a full-size user interface, the
-// texture cameras' rate and the particles' share.
+// texture cameras' rate, the particles' share and the tyre marks' one draw.
 #include "platform/render/GraphicsPreset.h"
 
 #include "platform/Log.h"
@@ -13,6 +13,7 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkidMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,43 @@ TEST_F(GraphicsQuality, ATextureCameraDrawsOnEveryNthFrameAndTheParticlesByTheir
     ASSERT_GT(blast->particles().size(), 10u);
     // The last frame drew both views, each with every other particle.
     EXPECT_EQ(renderer->stats().particles, 2 * static_cast<int>(blast->particles().size() / 2));
+}
+
+// A ring of tyre marks darkens the road under them in one draw on every preset, and costs
+// nothing once they have faded.
+TEST_F(GraphicsQuality, TyreMarksDarkenTheRoadInOneDrawUntilTheyFade) {
+    buildGround(28.0f);
+    eng::SkidMarks* marks = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        marks = world.createObject("SkidMarks")->addComponent<eng::SkidMarks>();
+        marks->lifetime = 1.0f;
+    }
+    for (float x = -6.0f; x < 6.0f; x += 0.4f) { // a long track, many quads
+        marks->add({x, 0.03f, 3.0f}, {x + 0.4f, 0.03f, 3.0f}, 0.6f);
+    }
+    for (eng::GraphicsPreset preset :
+         {eng::GraphicsPreset::Low, eng::GraphicsPreset::Medium, eng::GraphicsPreset::High}) {
+        const std::string name(eng::presetName(preset));
+        renderer->setQuality(eng::qualityOf(preset));
+        draw();
+        const int withMarks = renderer->stats().drawCalls;
+        const eng::RgbaImage image = renderer->readPixels();
+        EXPECT_LT(brightnessAt(image, {0.0f, 0.0f, 3.0f}),
+                  brightnessAt(image, {0.0f, 0.0f, 6.0f}) * 3 / 4)
+            << name;
+        marks->setEnabled(false);
+        draw();
+        EXPECT_EQ(renderer->stats().drawCalls, withMarks - 1) << name;
+        marks->setEnabled(true);
+    }
+    for (int i = 0; i < 70; ++i) {
+        draw();
+    }
+    const int faded = renderer->stats().drawCalls;
+    marks->setEnabled(false);
+    draw();
+    EXPECT_EQ(renderer->stats().drawCalls, faded) << "nothing is drawn for faded marks";
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "tests/platform/WorldFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 class ParticleEmitterTest : public WorldTest {
@@ -107,6 +110,51 @@ TEST_F(ParticleEmitterTest, AnEmitterAlongItsPathLeavesAnUnbrokenTrail) {
         }
         world.destroy(&trail->gameObject());
         frames(1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A burst born on a ring lies on the circle round the object, spread all the way round with no
+// wide gap, and races outward; a stream keeps filling the same circle.
+TEST_F(ParticleEmitterTest, ARingBurstSpreadsEvenlyRoundItsCircleAndMovesOutward) {
+    eng::ParticleEmitter* ring = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        eng::GameObject* o = world.createObject("ring");
+        o->transform().setPosition({5.0f, 1.0f, -2.0f});
+        ring = o->addComponent<eng::ParticleEmitter>(eng::ParticlePreset::Explosion);
+        eng::ParticleSettings& s = ring->settings;
+        s.burst = 24;
+        s.maxParticles = 24;
+        s.velocity = eng::Vec3(0.0f);
+        s.spread = 0.0f;
+        s.drag = 0.0f;
+        s.ringRadius = 2.0f;
+        s.ringSpeed = 10.0f;
+    }
+    const eng::Vec3 centre{5.0f, 1.0f, -2.0f};
+    ASSERT_EQ(ring->particles().size(), 24u);
+    std::vector<float> angles;
+    for (const eng::Particle& p : ring->particles()) {
+        const eng::Vec3 off = p.position - centre;
+        EXPECT_NEAR(off.y, 0.0f, 1e-4f) << "a level ring";
+        EXPECT_NEAR(glm::length(off), 2.0f, 1e-3f);
+        EXPECT_NEAR(glm::dot(glm::normalize(off), p.velocity), 10.0f, 1e-3f) << "outward";
+        angles.push_back(std::atan2(off.z, off.x));
+    }
+    std::sort(angles.begin(), angles.end());
+    float widest = angles.front() + 6.2831853f - angles.back();
+    for (std::size_t k = 1; k < angles.size(); ++k) {
+        widest = std::max(widest, angles[k] - angles[k - 1]);
+    }
+    EXPECT_LT(widest, 2.0f * 6.2831853f / 24.0f) << "no gap of more than two even steps";
+
+    frames(6); // 0.1 s at 10 a second outward
+    for (const eng::Particle& p : ring->particles()) {
+        EXPECT_NEAR(glm::length(p.position - centre), 3.0f, 0.05f);
     }
 }
 
