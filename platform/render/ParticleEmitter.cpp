@@ -163,13 +163,17 @@ void ParticleEmitter::update() {
     const bool speedsChange = keep != 1.0f || pull != Vec3(0.0f);
     const float growth = settings.endSize - settings.startSize;
     const Vec4 fade = settings.endColor - settings.startColor;
-    // One pass ages the particles, lets the dead go without moving or shading them, and closes
-    // up the living behind them in order.
-    std::size_t living = 0;
+    // One pass ages the particles and moves and shades the living; the dead are left as they
+    // are. They are oldest first, so the dead usually lead, and one shift of the rest closes
+    // the gap.
+    std::size_t dead = 0;
+    bool deadLead = true;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
+            deadLead = deadLead && dead == i;
+            ++dead;
             continue;
         }
         if (speedsChange) {
@@ -181,12 +185,13 @@ void ParticleEmitter::update() {
         const float t = std::min(p.age / p.lifetime, 1.0f);
         p.size = settings.startSize + growth * t;
         p.color = settings.startColor + fade * t;
-        if (living != i) {
-            particles_[living] = p;
-        }
-        ++living;
     }
-    particles_.resize(living);
+    if (dead > 0 && deadLead) {
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(dead));
+    } else if (dead > 0) {
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    }
     if (settings.destroyWhenDone && !isAlive()) {
         world().destroy(&gameObject());
     }
