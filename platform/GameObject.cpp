@@ -15,11 +15,19 @@ GameObject::~GameObject() {
     handles::release(handle_);
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag != tag_) {
+        tag_ = std::move(tag);
+        world_.treeChanged();
+    }
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) {
         return;
     }
     activeSelf_ = active;
+    world_.treeChanged();
     propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -64,6 +72,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     std::erase(oldSiblings, this);
     parent_ = parent;
     (parent ? parent->children_ : world_.roots_).push_back(this);
+    world_.treeChanged();
     if (parent) {
         survivesSceneLoad_ = false;
     }

@@ -24,6 +24,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     GameObject* object = owned_.back().get();
     object->ownedSlot_ = owned_.size() - 1;
     ++objectCount_;
+    treeChanged();
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);
@@ -59,6 +60,7 @@ void World::destroy(GameObject* object, float delay) {
         return;
     }
     object->removing_ = true;
+    treeChanged();
     pendingRemoval_.push_back(object);
 }
 
@@ -124,20 +126,40 @@ GameObject* World::find(std::string_view name) const {
     return firstFindable([name](const GameObject* o) { return o->name() == name; });
 }
 
+World::TagFind& World::tagFind(std::string_view tag) const {
+    for (TagFind& known : tagFinds_) {
+        if (known.tag == tag) {
+            return known;
+        }
+    }
+    TagFind& added = tagFinds_.emplace_back();
+    added.tag = tag;
+    return added;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    return firstFindable([tag](const GameObject* o) { return o->tag() == tag; });
+    TagFind& known = tagFind(tag);
+    if (known.firstAt != treeVersion_) {
+        known.first = firstFindable([tag](const GameObject* o) { return o->tag() == tag; });
+        known.firstAt = treeVersion_;
+    }
+    return known.first;
 }
 
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
-    // The same walk as a find, on to the end: every frame some component lists the enemies.
-    std::vector<GameObject*> found;
-    firstFindable([&found, tag](GameObject* o) {
-        if (o->tag() == tag && findable(o)) {
-            found.push_back(o);
-        }
-        return false;
-    });
-    return found;
+    TagFind& known = tagFind(tag);
+    if (known.allAt != treeVersion_) {
+        // The same walk as a find, on to the end.
+        known.all.clear();
+        firstFindable([&known, tag](GameObject* o) {
+            if (o->tag() == tag && findable(o)) {
+                known.all.push_back(o);
+            }
+            return false;
+        });
+        known.allAt = treeVersion_;
+    }
+    return known.all;
 }
 
 void World::sendMessage(GameObject& target, std::string_view name, const MessageArg& arg,

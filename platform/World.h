@@ -58,7 +58,9 @@ public:
     // Marks a root object to outlive scene loads (a child is detached to a root first).
     void keepAcrossScenes(GameObject* object);
 
-    // Shown objects only, in hierarchy order.
+    // Shown objects only, in hierarchy order. The answers by tag are kept until the tree
+    // changes (an object made, moved, shown, hidden, retagged or removed), so asking every frame
+    // costs a walk only in the frames that changed it.
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
@@ -189,6 +191,16 @@ private:
         bool stopped = false;
     };
 
+    // Every change that can alter a find's answer; the objects report theirs.
+    void treeChanged() { ++treeVersion_; }
+    struct TagFind {
+        std::string tag;
+        std::uint64_t firstAt = 0, allAt = 0; // the tree's version each answer holds for
+        GameObject* first = nullptr;
+        std::vector<GameObject*> all;
+    };
+    TagFind& tagFind(std::string_view tag) const;
+
     void registerComponent(Component& component);
     // Brings a component's awake/enable state in line with its object and its enabled flag.
     void refreshComponent(Component& component);
@@ -216,6 +228,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     std::size_t objectCount_ = 0;
+    std::uint64_t treeVersion_ = 1; // answers made at 0 never hold
+    mutable std::vector<TagFind> tagFinds_;
     std::vector<GameObject*> pendingRemoval_;
     std::vector<Component*> pendingComponentRemoval_;
     struct DelayedRemoval {

@@ -227,6 +227,7 @@ void World::retire(Component& c) {
 
 void World::retire(GameObject& object) {
     object.removing_ = true;
+    treeChanged();
     if (!object.retired_) {
         // Before its children, so objects are freed parents first, as they were made.
         object.retired_ = true;

@@ -23,25 +23,12 @@ bool isPartOf(const eng::GameObject* object, const eng::GameObject& root) {
     return false;
 }
 
-// The first solid thing along a ray. Shots in flight are passed over: a volley must not hide
-// its own target, nor the reticle jump onto the shot ahead of the muzzle.
+// The first solid thing along a ray. Shots in flight are passed over, however many fly along
+// it: a volley must not hide its own target, nor the reticle jump onto the shot ahead of the
+// muzzle.
 std::optional<eng::RaycastHit> firstSolid(eng::PhysicsWorld& physics, eng::Vec3 from,
                                           eng::Vec3 direction, float reach) {
-    constexpr int kMostShotsPassed = 8;
-    float travelled = 0.0f;
-    for (int k = 0; k <= kMostShotsPassed; ++k) {
-        auto hit = physics.raycast(from + direction * travelled, direction, reach - travelled,
-                                   eng::QueryTriggers::Ignore);
-        if (!hit || !hit->object || !hit->object->compareTag("Bullet")) {
-            if (hit) {
-                hit->distance += travelled;
-            }
-            return hit;
-        }
-        // Cast again from inside the shot, which a ray starting there does not hit.
-        travelled += hit->distance + 1e-3f;
-    }
-    return std::nullopt;
+    return physics.raycast(from, direction, reach, eng::QueryTriggers::Ignore, nullptr, "Bullet");
 }
 
 float degreesBetween(eng::Vec3 a, eng::Vec3 b) {

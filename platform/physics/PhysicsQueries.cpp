@@ -17,7 +17,8 @@ namespace {
 constexpr float kLongestRay = 100000.0f;
 
 struct ClosestHit : btCollisionWorld::RayResultCallback {
-    ClosestHit(bool triggers, Handle startsInside) : hitTriggers(triggers), passOver(startsInside) {
+    ClosestHit(bool triggers, Handle startsInside, std::string_view tag)
+        : hitTriggers(triggers), passOver(startsInside), passOverTag(tag) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask =
             kDynamic | kStatic | kKinematic | kCharacter | (triggers ? (kZone | kBodyZone) : 0);
@@ -36,15 +37,23 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         if (!RayResultCallback::needsCollision(candidate)) {
             return false;
         }
-        if (passOver == Handle{}) {
+        if (passOver == Handle{} && passOverTag.empty()) {
             return true;
         }
         const auto* object = static_cast<const btCollisionObject*>(candidate->m_clientObject);
         const auto* proxy = object ? static_cast<const Proxy*>(object->getUserPointer()) : nullptr;
-        return !proxy || proxy->ownerHandle != passOver;
+        if (!proxy) {
+            return true;
+        }
+        if (passOver != Handle{} && proxy->ownerHandle == passOver) {
+            return false;
+        }
+        const GameObject* owner = passOverTag.empty() ? nullptr : proxy->owner.get();
+        return !owner || !owner->compareTag(passOverTag);
     }
     bool hitTriggers;
-    Handle passOver; // the object the ray starts inside, if any
+    Handle passOver;              // the object the ray starts inside, if any
+    std::string_view passOverTag; // objects passed over whole, if any
     btVector3 normal;
     int part = -1;
 };
@@ -84,7 +93,8 @@ constexpr float kShortRay = 16.0f;
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 QueryTriggers triggers,
-                                                const GameObject* startsInside) const {
+                                                const GameObject* startsInside,
+                                                std::string_view passOverTag) const {
     const float length = glm::length(direction);
     if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
@@ -93,8 +103,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * reach);
-    ClosestHit hit(triggers == QueryTriggers::Hit,
-                   startsInside ? startsInside->handle() : Handle{});
+    ClosestHit hit(triggers == QueryTriggers::Hit, startsInside ? startsInside->handle() : Handle{},
+                   passOverTag);
     if (reach <= kShortRay) {
         RayThroughBox overlaps(from, to, hit);
         btVector3 low = from, high = from;

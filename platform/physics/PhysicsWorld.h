@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace eng {
 
@@ -50,10 +51,13 @@ public:
     // The nearest collider along a ray (direction need not be unit length), within maxDistance;
     // a collider the ray starts inside is not hit. A ray cast from within an object of its own
     // (a shot's probe from its centre) names it as `startsInside`: its colliders, which the ray
-    // could not hit anyway, are then passed over without being tested.
+    // could not hit anyway, are then passed over without being tested. The bodies of objects
+    // tagged `passOverTag` (shots in flight, for an aim) are passed over as if they were not
+    // there.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                       QueryTriggers triggers = QueryTriggers::Hit,
-                                      const GameObject* startsInside = nullptr) const;
+                                      const GameObject* startsInside = nullptr,
+                                      std::string_view passOverTag = {}) const;
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimited,
                                       QueryTriggers triggers = QueryTriggers::Hit) const;
     // A ray from the camera through a screen point (pixels, origin at the top left).

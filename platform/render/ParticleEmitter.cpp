@@ -127,10 +127,17 @@ void ParticleEmitter::spawnAt(Vec3 position) {
     if (static_cast<int>(particles_.size()) >= settings.maxParticles) {
         return;
     }
+    if (particles_.capacity() == 0) {
+        particles_.reserve(static_cast<std::size_t>(settings.maxParticles)); // grows no more
+    }
     Particle p;
     p.position = position;
     const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
-    p.velocity = transform().transformDirection(settings.velocity) + jitter * settings.spread;
+    // A tracer's particles are born still: no turn of a zero velocity into the world.
+    const Vec3 launch = settings.velocity == Vec3(0.0f)
+                            ? Vec3(0.0f)
+                            : transform().transformDirection(settings.velocity);
+    p.velocity = launch + jitter * settings.spread;
     if (settings.ringRadius > 0.0f) {
         // The golden angle spreads any number of particles evenly round the circle, a burst
         // as well as a steady stream, without a random gap.
@@ -148,13 +155,14 @@ void ParticleEmitter::spawnAt(Vec3 position) {
 
 void ParticleEmitter::update() {
     const float dt = time().deltaTime;
+    const Vec3 here = transform().position(); // worked out through the parents: asked once
     if (emitting_ && settings.rate > 0.0f) {
         owed_ += settings.rate * dt;
         const int count = static_cast<int>(owed_);
         owed_ -= static_cast<float>(count);
         if (settings.alongPath && moved_) {
             // Oldest first, so the trail ages from its tail to where the emitter is now.
-            const Vec3 from = lastPosition_, to = transform().position();
+            const Vec3 from = lastPosition_, to = here;
             for (int i = 0; i < count; ++i) {
                 spawnAt(from + (to - from) * (float(i + 1) / float(count)));
             }
@@ -162,18 +170,43 @@ void ParticleEmitter::update() {
             emit(count);
         }
     }
-    lastPosition_ = transform().position();
+    lastPosition_ = here;
     moved_ = true;
     const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
-    for (Particle& p : particles_) {
+    const Vec3 pull = settings.gravity * dt;
+    // Without drag or gravity a speed stays as it is, and a still particle stays where it is.
+    const bool speedsChange = keep != 1.0f || pull != Vec3(0.0f);
+    const float growth = settings.endSize - settings.startSize;
+    const Vec4 fade = settings.endColor - settings.startColor;
+    // One pass ages the particles and moves and shades the living; the dead are left as they
+    // are. They are oldest first, so the dead usually lead, and one shift of the rest closes
+    // the gap.
+    std::size_t dead = 0;
+    bool deadLead = true;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        p.velocity = p.velocity * keep + settings.gravity * dt;
-        p.position += p.velocity * dt;
+        if (p.age >= p.lifetime) {
+            deadLead = deadLead && dead == i;
+            ++dead;
+            continue;
+        }
+        if (speedsChange) {
+            p.velocity = p.velocity * keep + pull;
+        }
+        if (p.velocity != Vec3(0.0f)) {
+            p.position += p.velocity * dt;
+        }
         const float t = std::min(p.age / p.lifetime, 1.0f);
-        p.size = settings.startSize + (settings.endSize - settings.startSize) * t;
-        p.color = settings.startColor + (settings.endColor - settings.startColor) * t;
+        p.size = settings.startSize + growth * t;
+        p.color = settings.startColor + fade * t;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (dead > 0 && deadLead) {
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(dead));
+    } else if (dead > 0) {
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    }
     if (settings.destroyWhenDone && !isAlive()) {
         world().destroy(&gameObject());
     }

@@ -69,16 +69,25 @@ void UiLayout::layoutObject(const GameObject& object, const Frame& parent, const
     if (!object.activeInHierarchy() || object.isBeingRemoved()) {
         return;
     }
-    const UiElement* first = firstElement(object);
-    Frame frame = placed ? *placed : (first ? place(*first, parent) : parent);
-    const UiRect pixels = toPixels(frame);
+    // One look at each component finds the elements and the scroll view among them: the layout
+    // is built every frame, and a cast that misses costs as much as one that hits.
+    const std::size_t own = nodes_.size();
+    const ScrollView* view = nullptr;
     for (const auto& c : object.components()) {
         if (auto* e = dynamic_cast<UiElement*>(c.get())) {
-            nodes_.push_back({e, pixels, clip});
+            nodes_.push_back({e, {}, clip});
+            if (!view && dynamic_cast<const ScrollView*>(e)) {
+                view = object.getComponent<ScrollView>(); // the first one not being removed
+            }
         }
     }
+    const UiElement* first = nodes_.size() > own ? nodes_[own].element : nullptr;
+    Frame frame = placed ? *placed : (first ? place(*first, parent) : parent);
+    const UiRect pixels = toPixels(frame);
+    for (std::size_t i = own; i < nodes_.size(); ++i) {
+        nodes_[i].rect = pixels;
+    }
 
-    const auto* view = object.getComponent<ScrollView>();
     const bool scrolls = view && view->content;
     if (scrolls) {
         const float value = view->scrollbar ? view->scrollbar->value() : 0.0f;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace eng;
 using ::testing::ElementsAre;
@@ -341,6 +342,52 @@ TEST_F(WorldTest, FindReturnsShownObjectsOnly) {
     EXPECT_EQ(parent->child(0), child);
     EXPECT_EQ(parent->child(1), nullptr);
     EXPECT_EQ(world.findObjectOfType<Recorder>(), nullptr);
+}
+
+// Tag finds keep their answers between changes; each step changes the tree in one way after
+// both finds have been asked, and both must see it.
+TEST_F(WorldTest, TagFindsFollowEveryChangeOfTheTree) {
+    GameObject* first = world.createObject("first");
+    GameObject* second = world.createObject("second");
+    GameObject* box = world.createObject("box");
+    first->setTag("Enemy");
+    second->setTag("Enemy");
+    box->setActive(false);
+    GameObject* made = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> found;
+    };
+    const std::vector<Step> steps = {
+        {"made",
+         [&] { (made = world.createObject("made"))->setTag("Enemy"); },
+         {"first", "second", "made"}},
+        {"hidden", [&] { first->setActive(false); }, {"second", "made"}},
+        {"shown", [&] { first->setActive(true); }, {"first", "second", "made"}},
+        {"retagged", [&] { second->setTag("Friend"); }, {"first", "made"}},
+        {"moved under a hidden object", [&] { first->setParent(box); }, {"made"}},
+        // The box came before the made one.
+        {"shown with its parent", [&] { box->setActive(true); }, {"first", "made"}},
+        {"being removed", [&] { world.destroy(made); }, {"first"}},
+        {"removed", [&] { world.runFrame(0.02); }, {"first"}},
+        {"tagged again", [&] { second->setTag("Enemy"); }, {"second", "first"}},
+    };
+    const auto names = [](const std::vector<GameObject*>& objects) {
+        std::vector<std::string> out;
+        for (const GameObject* o : objects) {
+            out.push_back(o->name());
+        }
+        return out;
+    };
+    for (const Step& step : steps) {
+        ASSERT_NE(world.findWithTag("Enemy"), nullptr); // asked, so the answers are kept
+        world.findObjectsWithTag("Enemy");
+        step.apply();
+        EXPECT_EQ(names(world.findObjectsWithTag("Enemy")), step.found) << step.change;
+        ASSERT_NE(world.findWithTag("Enemy"), nullptr) << step.change;
+        EXPECT_EQ(world.findWithTag("Enemy")->name(), step.found.front()) << step.change;
+    }
 }
 
 TEST_F(WorldTest, ComponentsInChildrenComeInTreeOrderAndHiddenOnesOnlyWhenAsked) {

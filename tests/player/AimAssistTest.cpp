@@ -1,6 +1,7 @@
 #include "player/AimAssist.h"
 #include "level/HealthManager.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "player/RobotPlay.h"
 #include "scenes/robot/RobotRig.h"
 #include "tests/combat/CombatFixture.h"
@@ -122,6 +123,18 @@ TEST_F(AimAssistTest, TheAimPointIsTheFirstWallAlongTheMuzzleWithoutATarget) {
     EXPECT_FALSE(at.locked);
     EXPECT_NEAR(at.point.z, 19.5f, 1e-3f);
     EXPECT_NEAR(at.point.x, 0.0f, 1e-3f);
+
+    // However many shots fly along the muzzle's line, the wall behind them is the point.
+    for (int k = 0; k < 12; ++k) {
+        eng::GameObject* shot = world.createObject("shot");
+        shot->setTag("Bullet");
+        shot->transform().setPosition(assist->aimOrigin() + eng::Vec3(0.0f, 0.0f, 3.0f + k));
+        shot->addComponent<eng::SphereCollider>()->setRadius(0.2f);
+    }
+    frames(1);
+    const AimAssist::AimPoint past = assist->aimPoint();
+    EXPECT_FALSE(past.locked);
+    EXPECT_NEAR(past.point.z, 19.5f, 1e-3f);
 }
 
 } // namespace

@@ -33,6 +33,15 @@ TEST_F(PhysicsTest, RaycastHitsTheNearerOfTwoBoxesAndMissesBeyondItsLength) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->object->name(), "near");
     EXPECT_NEAR(back->distance, 1.5f, 1e-3f);
+    // Objects of a tag passed over are as if absent, wherever the ray starts.
+    shot->setTag("Bullet");
+    ball("second shot", {0, 0, 8}, 0.2f)->setTag("Bullet");
+    auto aim =
+        physics.raycast({0, 0, 6}, {0, 0, 1}, 10.0f, eng::QueryTriggers::Hit, nullptr, "Bullet");
+    ASSERT_TRUE(aim);
+    EXPECT_EQ(aim->object->name(), "far");
+    EXPECT_NEAR(aim->distance, 3.5f, 1e-3f);
+    EXPECT_EQ(hitName({0, 0, 6}, {0, 0, 1}), "shot") << "and only when asked";
 }
 
 TEST_F(PhysicsTest, RaycastReportsTheObjectCarryingTheBodyOfAChildCollider) {

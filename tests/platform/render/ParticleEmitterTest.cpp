@@ -113,6 +113,40 @@ TEST_F(ParticleEmitterTest, AnEmitterAlongItsPathLeavesAnUnbrokenTrail) {
     }
 }
 
+// One a frame, each with its own lifetime, so particles die out of birth order: the living stay
+// oldest first, none outlives its lifetime, and those born still start to fall once gravity
+// pulls (a still one is only left in place while nothing acts on it).
+TEST_F(ParticleEmitterTest, TheLivingKeepTheirOrderWhenOthersDieAndStillOnesFallUnderGravity) {
+    eng::ParticleEmitter* still = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        still = world.createObject("still")->addComponent<eng::ParticleEmitter>();
+        eng::ParticleSettings& s = still->settings;
+        s.burst = 0;
+        s.rate = 60.0f;
+        s.lifetime = 0.5f;
+        s.lifetimeJitter = 0.3f;
+        s.velocity = eng::Vec3(0.0f);
+        s.spread = 0.0f;
+        s.maxParticles = 200;
+    }
+    frames(120);
+    const auto& living = still->particles();
+    ASSERT_GT(living.size(), 5u);
+    for (std::size_t k = 0; k < living.size(); ++k) {
+        EXPECT_LT(living[k].age, living[k].lifetime) << k;
+        EXPECT_EQ(living[k].position, eng::Vec3(0.0f)) << "nothing moves it";
+        if (k > 0) {
+            EXPECT_GT(living[k - 1].age, living[k].age) << "oldest first, at " << k;
+        }
+    }
+    still->settings.gravity = {0.0f, -9.81f, 0.0f};
+    frames(2);
+    for (const eng::Particle& p : still->particles()) {
+        EXPECT_LT(p.position.y, 0.0f) << "born still, pulled down";
+    }
+}
+
 } // namespace
 
 namespace {
