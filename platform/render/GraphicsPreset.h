@@ -14,7 +14,7 @@ enum class GraphicsPreset { Auto = 0, Low = 1, Medium = 2, High = 3 };
 // costliest pixels first: the shadow map, the per-pixel lighting and fog, the 3D view's size.
 struct GraphicsQuality {
     int shadowMapSize = 1024;  // texels a side; 0: no shadows
-    bool softShadows = true;   // linear comparison of the map (a soft edge from one lookup)
+    bool softShadows = true;   // filtered lookups of the map, a soft edge some texels wide
     float shadowReach = 0.5f;  // half the shadowed square's side, as a share of the light's reach
     float casterDistance = 0;  // metres from the view within which things cast; 0: all in reach
     float miniMapScale = 1.0f; // a texture camera's picture, as a share of its own size

@@ -130,12 +130,11 @@ void main() {
     vec2 inSquare = step(abs(vShadow.xy - 0.5), vec2(0.5));
     float inside = inSquare.x * inSquare.y * step(vShadow.z, 1.0);
 #ifdef SOFT_SHADOWS
-    // Four compared, linearly filtered lookups a texel to each side: each weighs 2 x 2
-    // texels, together a soft edge about four texels wide.
-    float lit = 0.25 * (textureOffset(uShadowMap, vShadow, ivec2(-1, -1)) +
-                        textureOffset(uShadowMap, vShadow, ivec2(1, -1)) +
-                        textureOffset(uShadowMap, vShadow, ivec2(-1, 1)) +
-                        textureOffset(uShadowMap, vShadow, ivec2(1, 1)));
+    // Two compared, linearly filtered lookups a texel off to opposite corners: each weighs
+    // 2 x 2 texels, together a soft edge about three texels wide. Four cost "high" a tenth of
+    // its frame on a software renderer for an edge a texel wider.
+    float lit = 0.5 * (textureOffset(uShadowMap, vShadow, ivec2(-1, -1)) +
+                       textureOffset(uShadowMap, vShadow, ivec2(1, 1)));
 #else
     float lit = texture(uShadowMap, vShadow);
 #endif
