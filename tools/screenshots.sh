@@ -23,9 +23,14 @@ shots=(
   "story|240|--scene story1|"
   "briefing|240|--scene brief1|"
   "in-level|150|--scene levels|at 5 click btn_Play;at 40 joystick LeftJoyStick 0.2 1"
-  "in-level-bike|170|--scene levels|at 5 click btn_Play;at 20 click Transformation_bike;at 100 joystick LeftJoyStick 0 1"
-  "in-level-car|170|--scene levels|at 5 click btn_Play;at 20 click Transformation_car;at 100 joystick LeftJoyStick 0 1"
-  "in-level-heli|170|--scene levels|at 5 click btn_Play;at 20 click Transformation_heli;at 100 joystick LeftJoyStick 0 1"
+  "in-level-bike|420|--scene levels|at 5 click btn_Play;at 20 click Transformation_bike;at 330 joystick LeftJoyStick 0 1"
+  "in-level-car|420|--scene levels|at 5 click btn_Play;at 20 click Transformation_car;at 330 joystick LeftJoyStick 0 1"
+  "in-level-heli|420|--scene levels|at 5 click btn_Play;at 20 click Transformation_heli;at 330 joystick LeftJoyStick 0 1"
+  "day-mission|150|--scene levels --set LevelSelect=2|at 5 click btn_Play;at 40 joystick LeftJoyStick 0.2 1"
+  "dusk-mission|150|--scene levels --set LevelSelect=7 --set MissionSelect=2|at 5 click btn_Play;at 40 joystick LeftJoyStick 0.2 1"
+  "night-mission|150|--scene levels --set LevelSelect=12 --set MissionSelect=3|at 5 click btn_Play;at 40 joystick LeftJoyStick 0.2 1"
+  "dawn-mission|150|--scene levels --set LevelSelect=17 --set MissionSelect=4|at 5 click btn_Play;at 40 joystick LeftJoyStick 0.2 1"
+  "in-level-hit|900|--scene levels --autoplay|"
   "pause|60|--scene levels|at 5 click btn_Play;at 40 click Pause"
 )
 
