@@ -16,7 +16,7 @@ GraphicsQuality qualityOf(GraphicsPreset preset) {
         q.perPixelLighting = false;
         q.fog = false;
         q.particleDensity = 0.5f;
-        q.renderScale = 0.75f;
+        q.renderScale = 0.7f;
         q.detailDistance = 35.0f;
         q.blendMipMaps = false;
         break;
