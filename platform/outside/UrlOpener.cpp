@@ -3,11 +3,16 @@
 #include "platform/Log.h"
 
 #include <array>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace eng {
 
@@ -61,6 +66,12 @@ bool UrlOpener::open(std::string_view address) {
     if (!launch_) {
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // A new tab that cannot reach back into the game's page. The browser may still block it
+    // when no touch or key led to it; with noopener it never says, so this is taken as opened.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#else
     // xdg-open gets the address as its one argument; no shell ever sees it.
     std::string program = "xdg-open";
     std::array<char*, 3> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -76,6 +87,7 @@ bool UrlOpener::open(std::string_view address) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 } // namespace eng
