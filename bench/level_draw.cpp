@@ -19,13 +19,13 @@
 #include "platform/ProcessMemory.h"
 #include "platform/image/PictureFile.h"
 #include "platform/render/DynamicResolution.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GraphicsPreset.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PassProbe.h"
 #include "platform/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,7 @@
 #include "platform/UiDrawList.h"
 #include "platform/image/PictureRegistry.h"
 #include "platform/image/RgbaImage.h"
-
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <filesystem>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/SdlInput.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 namespace eng {
 

@@ -72,8 +72,6 @@ private:
     void finish(WebRequest& request, std::string body, long status);
     // Completes a transfer that ended, with the transfer layer's own result code.
     void finishTransfer(Transfer& transfer, int code);
-    // The byte cap of a response of that kind.
-    std::size_t cap(WebContent content) const;
 
     std::filesystem::path assetsDir_;
     WebLimits limits_;

@@ -1,5 +1,5 @@
 // A browser page's transfers, on the browser's fetch (emscripten_fetch); the desktop's are in
-// platform/web/WebClient.cpp and what both share in platform/web/WebClientCommon.cpp. The
+// platform/web/WebClientCurl.cpp and what both share in platform/web/WebClient.cpp. The
 // browser follows redirects itself, only to http and https, and checks certificates as it does
 // for the page; the byte caps are held here, from the announced length and while receiving.
 #include "platform/web/WebClient.h"
@@ -90,7 +90,8 @@ WebClient::~WebClient() {
 void WebClient::start(const std::shared_ptr<WebRequest>& request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
-    transfer->cap = cap(request->content());
+    transfer->cap =
+        request->content() == WebContent::Text ? limits_.maxTextBytes : limits_.maxPictureBytes;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -123,6 +124,10 @@ void WebClient::poll() {
             ++it;
         }
     }
+}
+
+std::size_t WebClient::running() const {
+    return transfers_.size();
 }
 
 void WebClient::finishTransfer(Transfer& transfer, int code) {
