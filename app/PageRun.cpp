@@ -14,6 +14,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -109,6 +110,14 @@ int runPage() {
     args.emplace_back("--gles"); // WebGL 2 is OpenGL ES 3.0
     if (!session->page.namesPlatform && eng::browser_page::hasTouch()) {
         args.insert(args.end(), {"--platform", "android"});
+    }
+    // Played, the canvas fills the page; a run of a set number of frames keeps a headless
+    // run's screen, 1280 x 720, so that both lay the screen out alike (the page shows it whole).
+    if (std::find(args.begin(), args.end(), "--frames") == args.end()) {
+        const eng::Vec2 size = eng::browser_page::viewportSize();
+        args.insert(args.end(),
+                    {"--width", std::to_string(std::clamp(static_cast<int>(size.x), 64, 16384)),
+                     "--height", std::to_string(std::clamp(static_cast<int>(size.y), 64, 16384))});
     }
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {

@@ -228,14 +228,23 @@ def differences(a, b, where="", found=None):
     return found
 
 
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+
 def find_native(given):
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    candidates = [given] if given else [os.path.join(root, "build", p, "kolvaran")
-                                        for p in ("release", "debug")]
+    """The desktop build to compare with; without one, the release build is made."""
+    if given:
+        return given if os.access(given, os.X_OK) else None
+    candidates = [os.path.join(ROOT, "build", p, "kolvaran") for p in ("release", "debug")]
     for c in candidates:
-        if c and os.access(c, os.X_OK):
+        if os.access(c, os.X_OK):
             return c
-    return None
+    print("web_test: building the desktop game to compare with (cmake --preset release)")
+    for step in (["cmake", "--preset", "release"],
+                 ["cmake", "--build", "--preset", "release", "--target", "kolvaran"]):
+        if subprocess.run(step, cwd=ROOT, stdout=subprocess.DEVNULL).returncode != 0:
+            return None
+    return candidates[0] if os.access(candidates[0], os.X_OK) else None
 
 
 def native_dump(kolvaran, args, folder):

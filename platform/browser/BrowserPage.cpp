@@ -5,9 +5,14 @@
 namespace {
 
 // clang-format off
-EM_JS(char*, kolvaran_query_string, (), {
-    return stringToNewUTF8(window.location.search || "");
+EM_JS(int, kolvaran_query_bytes, (), {
+    return lengthBytesUTF8(window.location.search || "");
 });
+EM_JS(void, kolvaran_query_copy, (char* out, int size), {
+    stringToUTF8(window.location.search || "", out, size);
+});
+EM_JS(int, kolvaran_viewport_width, (), { return window.innerWidth | 0; });
+EM_JS(int, kolvaran_viewport_height, (), { return window.innerHeight | 0; });
 EM_JS(int, kolvaran_has_touch, (), {
     return (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) ? 1 : 0;
 });
@@ -30,10 +35,15 @@ EM_JS(void, kolvaran_run_ended, (int code), {
 namespace eng::browser_page {
 
 std::string queryString() {
-    char* text = kolvaran_query_string();
-    std::string query = text ? text : "";
-    free(text);
+    std::string query(static_cast<std::size_t>(kolvaran_query_bytes()) + 1, '\0');
+    kolvaran_query_copy(query.data(), static_cast<int>(query.size()));
+    query.pop_back(); // the terminating zero
     return query;
+}
+
+Vec2 viewportSize() {
+    return {static_cast<float>(kolvaran_viewport_width()),
+            static_cast<float>(kolvaran_viewport_height())};
 }
 
 bool hasTouch() {

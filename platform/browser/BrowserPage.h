@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Math.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,6 +11,9 @@ namespace eng::browser_page {
 
 // The address's query string, with its '?' ("" without one).
 std::string queryString();
+// The page's size in CSS pixels (the window's units; the drawable is larger on a high-DPI
+// screen).
+Vec2 viewportSize();
 // The device has a touch screen (a phone or tablet): the game plays as it does on Android.
 bool hasTouch();
 // Milliseconds since the page began to load (performance.now()).

@@ -6,6 +6,15 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+namespace {
+// A new tab that cannot reach back into the game's page.
+// clang-format off
+EM_JS(void, kolvaran_open_tab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
+} // namespace
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,9 +76,9 @@ bool UrlOpener::open(std::string_view address) {
         return true;
     }
 #if defined(__EMSCRIPTEN__)
-    // A new tab that cannot reach back into the game's page. The browser may still block it
-    // when no touch or key led to it; with noopener it never says, so this is taken as opened.
-    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    // The browser may still block the tab when no touch or key led to it; with noopener it
+    // never says, so the address is taken as opened.
+    kolvaran_open_tab(url.c_str());
     return true;
 #else
     // xdg-open gets the address as its one argument; no shell ever sees it.
