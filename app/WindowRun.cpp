@@ -43,6 +43,9 @@ eng::WindowOptions windowOptions(const Options& options) {
     out.height = options.height.value_or(out.height);
     out.fullscreen = options.fullscreen;
     out.gles = options.gles;
+#ifdef __EMSCRIPTEN__
+    out.gles = true; // the browser's WebGL 2 is OpenGL ES 3.0
+#endif
     return out;
 }
 

@@ -16,3 +16,11 @@ target_link_options(kolvaran PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${kolvaran_web_font}@/fonts/wqy-microhei.ttc"
   "SHELL:--shell-file ${kolvaran_shell}")
+
+# Until the browser drives the frames itself, the game's own loop gives the browser its turn at
+# every buffer swap (Asyncify unwinds and resumes the loop around it).
+option(KOLVARAN_WEB_YIELD_AT_SWAP "The game's own loop yields to the browser at each swap" ON)
+if(KOLVARAN_WEB_YIELD_AT_SWAP)
+  target_compile_definitions(kol_platform PRIVATE KOLVARAN_WEB_YIELD_AT_SWAP)
+  target_link_options(kolvaran PRIVATE -sASYNCIFY=1)
+endif()

@@ -55,10 +55,12 @@ build_libpng() {
 
 build_libjpeg() {
   # Its probe of the word size reads a wrong answer out of Emscripten's test program: wasm32's
-  # size_t and unsigned long are 4 bytes.
+  # size_t and unsigned long are 4 bytes. It takes a relative folder from the working folder,
+  # not from the prefix.
   cmake_lib libjpeg "$(tree libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON -DWITH_JAVA=OFF \
-    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_DOCDIR="$work/unused" \
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
+    -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_BINDIR="$work/unused" -DCMAKE_INSTALL_DOCDIR="$work/unused" \
     -DCMAKE_INSTALL_MANDIR="$work/unused"
 }
 
