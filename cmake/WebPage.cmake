@@ -12,6 +12,7 @@ target_link_options(kolvaran PRIVATE
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFETCH=1 -lidbfs.js
+  -sMINIFY_HTML=0 # the page is small; minifying it needs one more tool (htmlmin)
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${kolvaran_web_font}@/fonts/wqy-microhei.ttc"

@@ -17,9 +17,12 @@ template <class T> std::from_chars_result fromChars(const char* first, const cha
 #if !defined(__cpp_lib_to_chars) || __cpp_lib_to_chars < 201611L
     if constexpr (std::floating_point<T>) {
         return floatFromChars(first, last, value);
+    } else {
+        return std::from_chars(first, last, value);
     }
-#endif
+#else
     return std::from_chars(first, last, value);
+#endif
 }
 
 } // namespace eng
