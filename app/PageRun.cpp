@@ -55,7 +55,7 @@ void endRun(int exitCode) {
             std::cerr << "kolvaran: internal error: " << e.what() << '\n';
             exitCode = 1;
         }
-        session->run.reset();
+        // The window stays open: the page keeps showing the run's last picture.
     }
     if (session->page.postsDump && exitCode != 2) {
         eng::browser_page::postFile(kPageFiles.dump, "/dump");

@@ -74,6 +74,8 @@ class DevTools:
         self._next = 0
         self._replies = {}
         self._lock = threading.Condition()
+        self.errors = []  # the page's uncaught exceptions
+        self.console = []  # its console lines, warnings included
         threading.Thread(target=self._read, daemon=True).start()
         self.session = None
 
@@ -94,6 +96,14 @@ class DevTools:
                     with self._lock:
                         self._replies[data["id"]] = data
                         self._lock.notify_all()
+                elif data.get("method") == "Runtime.exceptionThrown":
+                    details = data["params"]["exceptionDetails"]
+                    self.errors.append(details.get("exception", {}).get("description")
+                                       or details.get("text"))
+                elif data.get("method") == "Runtime.consoleAPICalled":
+                    args = data["params"].get("args", [])
+                    self.console.append(" ".join(str(a.get("value", a.get("description", "")))
+                                                 for a in args))
 
     def call(self, method, params=None, session=True, timeout=60):
         with self._lock:

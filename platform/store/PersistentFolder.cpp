@@ -15,11 +15,13 @@ bool copiedOut() {
 // The queue lives in the page (app/web/shell.html, kolvaranCopyOut): the copy finishes in the
 // browser's own time, after this frame.
 void copyOut() {
+    // clang-format off
     EM_ASM({
-        if (typeof Module.kolvaranCopyOut == = 'function') {
+        if (Module.kolvaranCopyOut) {
             Module.kolvaranCopyOut();
         }
     });
+    // clang-format on
 }
 
 #else
