@@ -288,8 +288,8 @@ def load(devtools, url, query, timeout, during=None):
             return state
         if time.monotonic() - started > timeout:
             lines = (state or {}).get("lines") or []
-            raise Failed("the page did not end its run in %d s; its last lines: %s" %
-                         (timeout, " | ".join(lines[-5:])))
+            raise Failed("the page did not end its run in %d s; its last lines: %s; its errors: %s"
+                         % (timeout, " | ".join(lines[-5:]), " | ".join(devtools.errors[-3:])))
 
 
 def main():
