@@ -282,10 +282,10 @@ bool WindowRun::frame() {
         return false;
     }
     if (s.paused) {
+        // No frame ends meanwhile, so the log's buffer is written from here.
+        eng::Log::flushIfDue();
         if (s.pacing.waitWhilePaused) {
-            // Nothing runs in the background: wait for the window to come back. No frame ends
-            // meanwhile, so the log's buffer is written from here.
-            eng::Log::flushIfDue();
+            // Nothing runs in the background: wait for the window to come back.
             s.window->waitEvent(100);
         }
         s.events->merge(s.window->pollEvents(s.world));
@@ -310,6 +310,8 @@ void WindowRun::setBackground(bool background) {
     s.background = background;
     if (background && !s.paused) {
         s.pause("page hidden: paused");
+        // A hidden page may get no frame for a long time: its log is written now.
+        eng::Log::flush();
     } else if (!background && s.paused) {
         s.regainFocus();
         s.resume("page shown: playing");

@@ -11,7 +11,8 @@ for a player. The test checks, in order:
 2. the autoplay bot wins level 1 in the page (its "level 1: won" line);
 3. that run's state dump, read back from the page, equals the dump of the native headless run
    of the same options in its game fields (not the log, the sound device or the frame times);
-4. the store survives a reload: a new load of the page starts with the progress the level left.
+4. the store survives a reload: a new load of the page starts with the progress the level left;
+5. a hidden tab pauses the game, and showing it again plays on.
 
 It prints the time to the menu and the level's frame times, and exits 0 when every check
 passed, 1 when one failed, 2 when it could not run (no Chromium, no native build).
@@ -292,6 +293,38 @@ def load(devtools, url, query, timeout, during=None):
                          % (timeout, " | ".join(lines[-5:]), " | ".join(devtools.errors[-3:])))
 
 
+def hide_and_show(devtools, url):
+    """Plays the menu in real time, hides the tab, shows it again; returns what went wrong."""
+    devtools.call("Page.navigate", {"url": url + "?verbose=1"})
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        try:
+            if devtools.evaluate("!!(window.Module && Module.kolvaranScenes.main)"):
+                break
+        except Failed:
+            pass
+    else:
+        return "the menu did not start in real time"
+
+    def set_hidden(hidden):
+        devtools.evaluate(
+            "Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+            "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+            "document.dispatchEvent(new Event('visibilitychange')); 0"
+            % ("true" if hidden else "false", "hidden" if hidden else "visible"))
+        time.sleep(1.0)
+        return devtools.evaluate("Module.kolvaranLines.join('\\n')")
+
+    lines = set_hidden(True)
+    if "page hidden: paused" not in lines:
+        return "hiding the tab did not pause the game"
+    lines = set_hidden(False)
+    if "page shown: playing" not in lines:
+        return "showing the tab again did not resume the game"
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--url", required=True, help="the served page, http://127.0.0.1:PORT/")
@@ -377,6 +410,13 @@ def main():
         print("web_test: progress after the level %s; after a reload %s" % (left, reloaded))
         if not left or reloaded != left:
             failures.append("the reload did not bring back the level's progress")
+
+        # 5. A hidden tab.
+        problem = hide_and_show(devtools, url)
+        print("web_test: a hidden tab %s" % ("pauses and resumes the game" if not problem else
+                                             "does not: " + problem))
+        if problem:
+            failures.append(problem)
     except Failed as e:
         failures.append(str(e))
     finally:
