@@ -2,6 +2,7 @@
 
 #if defined(__EMSCRIPTEN__)
 
+#include "app/FrameTimeReport.h"
 #include "app/Game.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
@@ -20,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,9 @@ struct PageSession {
     eng::World world;
     std::unique_ptr<WindowRun> run;
     std::set<std::string> scenesShown;
+    // With report-frames: the time each animation frame spent in the game, from its start to
+    // its return to the browser (the frame times proper include the wait for the next one).
+    std::vector<double> workMs;
 };
 
 PageSession* session = nullptr;
@@ -57,6 +62,12 @@ void endRun(int exitCode) {
         }
         // The window stays open: the page keeps showing the run's last picture.
     }
+    if (session->page.reportsFrames && !session->workMs.empty()) {
+        // "frame work: 1800 frames, median 21.0 ms, ..."
+        std::string line = summaryLine(eng::FrameTimeSummary::of(session->workMs));
+        std::cout << line.replace(0, std::string_view("frame times").size(), "frame work")
+                  << std::endl;
+    }
     if (session->page.postsDump && exitCode != 2) {
         eng::browser_page::postFile(kPageFiles.dump, "/dump");
     }
@@ -73,7 +84,12 @@ void noteScene() {
 
 void frame(void*) {
     try {
-        if (!session->run->frame()) {
+        const double start = eng::browser_page::now();
+        const bool more = session->run->frame();
+        if (session->page.reportsFrames) {
+            session->workMs.push_back(eng::browser_page::now() - start);
+        }
+        if (!more) {
             endRun(0);
             return;
         }

@@ -8,7 +8,8 @@ temporary folder, kept across the page loads of the test so that IndexedDB persi
 for a player. The test checks, in order:
 
 1. the menu draws: a screenshot of the page after the menu's frames is not blank;
-2. the autoplay bot wins level 1 in the page (its "level 1: won" line);
+2. the autoplay bot wins level 1 in the page (its "level 1: won" line), with an input script
+   that ends the run;
 3. that run's state dump, read back from the page, equals the dump of the native headless run
    of the same options in its game fields (not the log, the sound device or the frame times);
 4. the store survives a reload: a new load of the page starts with the progress the level left;
@@ -33,6 +34,9 @@ import urllib.parse
 import zlib
 
 LEVEL_FRAMES = 1800  # the bot wins level 1 at about frame 1700 at 60 frames a second
+# The level's input script: it ends the run before its last frames, in the page as natively, so
+# a script that did not reach the game shows in the dump's frame.
+LEVEL_SCRIPT = "# the bot plays; the script ends the run\nat 1790 quit\n"
 MENU_FRAMES = 240
 VIEW = (1280, 720)  # the headless run's screen, so that both lay the screen out alike
 CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
@@ -361,7 +365,8 @@ def main():
                 f.write(shot)
 
         # 2. and 3. The level, won by the bot, against the native run of the same options.
-        level_query = {"autoplay": 1, "frames": LEVEL_FRAMES, "dump": 1, "report-frames": 1}
+        level_query = {"autoplay": 1, "frames": LEVEL_FRAMES, "dump": 1, "report-frames": 1,
+                       "script": LEVEL_SCRIPT}
         level_shot = {}
 
         def shoot_level(state):
@@ -375,9 +380,10 @@ def main():
         level = load(devtools, url, level_query, timeout=900, during=shoot_level)
         lines = level.get("lines") or []
         outcome = [l for l in lines if l.startswith("level 1:")]
-        timing = [l for l in lines if l.startswith("frame times:")]
+        timing = [l for l in lines if l.startswith("frame times:") or l.startswith("frame work:")]
         print("web_test: %s" % (outcome[0] if outcome else "no outcome line for level 1"))
-        print("web_test: the level in the page: %s" % (timing[0] if timing else "no frame times"))
+        for line in timing or ["no frame times"]:
+            print("web_test: the level in the page: %s" % line)
         if not outcome or not outcome[0].startswith("level 1: won"):
             failures.append("the bot did not win level 1 in the page")
         if level.get("exit") != 0:
@@ -389,7 +395,11 @@ def main():
         # The native runs play the page's loads in the same order on one data folder: the
         # level starts from what the menu left.
         native_dump(kolvaran, ["--frames", str(MENU_FRAMES)], folder)
-        native = native_dump(kolvaran, ["--autoplay", "--frames", str(LEVEL_FRAMES)], folder)
+        script = os.path.join(folder, "level.script")
+        with open(script, "w") as f:
+            f.write(LEVEL_SCRIPT)
+        native = native_dump(kolvaran, ["--autoplay", "--frames", str(LEVEL_FRAMES),
+                                        "--script", script], folder)
         if page_dump is None:
             failures.append("the page posted no dump")
         else:
