@@ -7,6 +7,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/store/PersistentFolder.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/SceneList.h"
 
@@ -59,7 +60,11 @@ int prepareWorld(eng::World& world, const Options& options, std::string& error) 
     services.platform = options.platform;
     services.headless = options.headless;
     services.assetsDir = std::filesystem::path(KOLVARAN_SOURCE_DIR) / "assets";
-    eng::Log::openFile(services.dataDir / eng::data_folder::kLogFile);
+    // A page copies its persistent folder out whole after each write of the store: the log,
+    // written all the time, stays in the page's memory (its lines are in the console too).
+    eng::Log::openFile(
+        (eng::persistent_folder::copiedOut() ? std::filesystem::path("/tmp") : services.dataDir) /
+        eng::data_folder::kLogFile);
     services.urls = std::make_unique<eng::UrlOpener>(/*launch=*/!options.headless);
     game_settings::applyDefaults(services.settings);
     if (options.settingsFile) {

@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
 #include "platform/FileBytes.h"
+#include "platform/FromChars.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -39,7 +39,7 @@ template <class Each> void forEachLine(std::string_view text, Each&& each) {
 
 template <class T> bool number(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    auto [ptr, error] = eng::fromChars(text.data(), end, out);
     return error == std::errc() && ptr == end && !text.empty();
 }
 

@@ -1,15 +1,14 @@
 #include "app/Options.h"
 
 #include "core/Campaign.h"
+#include "platform/FromChars.h"
 #include "platform/Time.h"
-
-#include <charconv>
 
 namespace {
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    auto [ptr, error] = eng::fromChars(text.data(), end, out);
     return error == std::errc() && ptr == end && !text.empty();
 }
 

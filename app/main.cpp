@@ -2,6 +2,7 @@
 #include "app/HeadlessRun.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/PageRun.h"
 #include "app/WindowRun.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -37,6 +38,12 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__EMSCRIPTEN__)
+    // A page's options come from its address, not from a command line.
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    return runPage();
+#endif
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "kolvaran: " << parsed.error << '\n';

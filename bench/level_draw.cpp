@@ -29,6 +29,7 @@
 #include "platform/render/DrawCapture.h"
 #include "platform/render/DrawReplay.h"
 #include "platform/render/DynamicResolution.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GraphicsPreset.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PassProbe.h"
@@ -36,7 +37,6 @@
 #include "platform/render/SkidMarks.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>

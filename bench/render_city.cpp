@@ -14,6 +14,7 @@
 #include "platform/ProcessMemory.h"
 #include "platform/World.h"
 #include "platform/image/PictureFile.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
@@ -21,7 +22,6 @@
 #include "scenes/SceneList.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>

@@ -48,7 +48,7 @@ void CarDestruction::Destroy(eng::GameObject& hittingObject) {
 }
 
 eng::Task CarDestruction::ExplosionDelay() {
-    co_await eng::WaitSeconds(kExplosionAfter);
+    co_await eng::WaitSeconds{kExplosionAfter};
     attachEffect(Explosion);
     charWreck();
     if (auto* sound = gameObject().getComponent<eng::SoundPlayer>()) {

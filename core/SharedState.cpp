@@ -1,6 +1,7 @@
 #include "core/SharedState.h"
 
-#include <charconv>
+#include "platform/FromChars.h"
+
 #include <cstdlib>
 
 namespace shared_state {
@@ -58,7 +59,7 @@ namespace {
 template <class T> bool parseNumber(std::string_view text, T& out) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    auto [ptr, error] = eng::fromChars(text.data(), end, value);
     if (error != std::errc() || ptr != end) {
         return false;
     }

@@ -4,6 +4,15 @@
 
 namespace eng {
 
+namespace {
+// A browser page without threads decodes on the main thread, as a headless run does.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+} // namespace
+
 PictureWorker::~PictureWorker() {
     {
         std::lock_guard lock(mutex_);
@@ -19,7 +28,8 @@ PictureWorker& PictureWorker::of(World& world) {
     if (auto* worker = world.system<PictureWorker>()) {
         return *worker;
     }
-    return *world.addSystem<PictureWorker>(world.services().headless ? Mode::Inline : Mode::Thread);
+    return *world.addSystem<PictureWorker>(world.services().headless || !kThreads ? Mode::Inline
+                                                                                  : Mode::Thread);
 }
 
 std::shared_ptr<PictureJob> PictureWorker::decode(std::string bytes, BytesDecoder decoder) {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/render/GlApi.h"
 #include "platform/render/PassProbe.h"
-
-#include <epoxy/gl.h>
 
 #include <array>
 #include <cstdint>

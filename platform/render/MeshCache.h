@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/render/GlApi.h"
 #include "platform/render/Mesh.h"
-
-#include <epoxy/gl.h>
 
 #include <unordered_map>
 

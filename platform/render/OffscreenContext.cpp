@@ -1,7 +1,8 @@
 #include "platform/render/OffscreenContext.h"
 
+#include "platform/render/GlApi.h"
+
 #include <epoxy/egl.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 

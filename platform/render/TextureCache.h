@@ -3,9 +3,8 @@
 #include "platform/UiDrawList.h"
 #include "platform/image/PictureRegistry.h"
 #include "platform/image/RgbaImage.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Material.h"
-
-#include <epoxy/gl.h>
 
 #include <filesystem>
 #include <string>

@@ -2,10 +2,13 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/SdlInput.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifdef KOLVARAN_WEB_YIELD_AT_SWAP
+#include <emscripten.h>
+#endif
 
 namespace eng {
 
@@ -118,6 +121,10 @@ void Window::waitEvent(int ms) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+#ifdef KOLVARAN_WEB_YIELD_AT_SWAP
+    // The page shows a frame only once the game gives the browser its turn.
+    emscripten_sleep(0);
+#endif
 }
 
 WindowEvents Window::pollEvents(World& world) {

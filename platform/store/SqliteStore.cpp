@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/store/Checkpointer.h"
+#include "platform/store/PersistentFolder.h"
 
 #include <sqlite3.h>
 
@@ -171,7 +172,8 @@ void configure(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
+Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync,
+                    SqliteStore::Checkpoints checkpoints) {
     Attempt a;
     if (failed(a, sqlite3_open_v2(file.c_str(), &a.db,
                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -179,6 +181,13 @@ Attempt attemptOpen(const fs::path& file, SqliteStore::Sync sync) {
         return a;
     }
     configure(a.db);
+    // With no second connection the log needs no shared-memory index, which a browser's file
+    // system cannot map: an exclusive lock, chosen before the first read (which may already
+    // meet a log), keeps the index in the connection's own memory.
+    if (checkpoints == SqliteStore::Checkpoints::Inline &&
+        failed(a, query(a.db, "PRAGMA locking_mode=EXCLUSIVE", [](sqlite3_stmt*) {}))) {
+        return a;
+    }
     // Judge the file before changing a byte of it: one that is not ours is kept as it was.
     if (sqlite3_db_readonly(a.db, "main") == 1) {
         a.fail(Verdict::Unavailable, "the file is read-only");
@@ -316,9 +325,9 @@ fs::path moveAside(const fs::path& file, std::string& error) {
 
 } // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
-                                               std::string* error) {
-    Attempt a = attemptOpen(file, sync);
+std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync, std::string* error,
+                                               Checkpoints checkpoints) {
+    Attempt a = attemptOpen(file, sync, checkpoints);
     if (a.verdict == Verdict::NotOurs) {
         std::string moveError;
         const fs::path moved = moveAside(file, moveError);
@@ -330,7 +339,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
             logWarning("progress store: " + file.string() + " is not a readable database (" +
                        a.reason + "); moved it to " + moved.filename().string() +
                        " and started a fresh store");
-            a = attemptOpen(file, sync);
+            a = attemptOpen(file, sync, checkpoints);
         }
     }
     if (a.verdict == Verdict::Unavailable && fs::is_regular_file(file)) {
@@ -355,17 +364,19 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Sync sync,
                    a.firstClamped + (a.clamped == 1 ? "" : ", ...") +
                    "); each reads as the nearest limit, -2147483648 or 2147483647");
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, a.db, a.upsert));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, a.db, a.upsert, checkpoints));
     store->cache_ = std::move(a.values);
     return store;
 }
 
-SqliteStore::SqliteStore(fs::path file, sqlite3* db, sqlite3_stmt* upsert)
+SqliteStore::SqliteStore(fs::path file, sqlite3* db, sqlite3_stmt* upsert, Checkpoints checkpoints)
     : file_(std::move(file)), db_(db), upsert_(upsert) {
     if (!upsert_) {
         return; // read-only: nothing to fold back
     }
-    checkpointer_ = std::make_unique<Checkpointer>(file_);
+    if (checkpoints == Checkpoints::Worker) {
+        checkpointer_ = std::make_unique<Checkpointer>(file_);
+    }
     // Our hook replaces SQLite's automatic checkpoint, which would flush on this thread.
     sqlite3_wal_hook(db_, &SqliteStore::onWalCommit, this);
 }
@@ -377,15 +388,23 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_);
 }
 
-int SqliteStore::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
-    if (walPages >= kCheckpointPages) {
-        static_cast<SqliteStore*>(self)->checkpointer_->request(walPages >= kUrgentCheckpointPages);
+int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int walPages) {
+    if (walPages < kCheckpointPages) {
+        return SQLITE_OK;
+    }
+    auto& store = *static_cast<SqliteStore*>(self);
+    if (store.checkpointer_) {
+        store.checkpointer_->request(walPages >= kUrgentCheckpointPages);
+    } else if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                         nullptr) == SQLITE_OK) {
+        // A failed fold only leaves the log longer; the next commit tries again.
+        ++store.inlineCheckpoints_;
     }
     return SQLITE_OK;
 }
 
 int SqliteStore::checkpoints() const {
-    return checkpointer_ ? checkpointer_->completed() : 0;
+    return checkpointer_ ? checkpointer_->completed() : inlineCheckpoints_;
 }
 
 std::optional<int> SqliteStore::getInt(std::string_view key) const {
@@ -406,6 +425,9 @@ void SqliteStore::setInt(std::string_view key, int value) {
     sqlite3_clear_bindings(upsert_);
     if (rc == SQLITE_DONE) {
         failing_ = false;
+        if (committed_) {
+            committed_();
+        }
         return;
     }
     if (!failing_) {
@@ -419,15 +441,22 @@ std::unique_ptr<KeyValueStore> openProgressStore(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     std::string reason;
-    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<SqliteStore> store;
+    // A page has no threads, and its files last only once copied out after each commit.
+    const bool copiedOut = persistent_folder::copiedOut();
     if (ec || !fs::is_directory(dataDir)) {
         reason = "cannot create the data folder " + dataDir.string() +
                  (ec ? ": " + ec.message() : std::string());
-    } else if (!(store =
-                     SqliteStore::open(dataDir / kStoreFile, SqliteStore::Sync::Normal, &reason))) {
+    } else if (!(store = SqliteStore::open(dataDir / kStoreFile, SqliteStore::Sync::Normal, &reason,
+                                           copiedOut ? SqliteStore::Checkpoints::Inline
+                                                     : SqliteStore::Checkpoints::Worker))) {
         reason = "cannot open " + (dataDir / kStoreFile).string() + ": " + reason;
     }
     if (store) {
+        if (copiedOut) {
+            store->setCommitted(persistent_folder::copyOut);
+            persistent_folder::copyOut(); // a new store, or one moved aside, is a change too
+        }
         return store;
     }
     logWarning("progress store: " + reason + "; progress is kept in memory for this run");

@@ -3,6 +3,7 @@
 #include "platform/KeyValueStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
         Normal, // no flush per commit; the game's choice
         Full,   // a flush per commit; kept to measure against
     };
+    // Where the log is folded back: on a worker thread with a connection of its own (the
+    // desktop), or, where there are no threads (a browser page, whose files live in memory and
+    // fold in microseconds), on the writing thread with the store holding the only connection.
+    enum class Checkpoints { Worker, Inline };
 
     // Opens or creates the database at `file`. A file that is not a readable database of this
     // store (garbage, truncated, someone else's tables) is moved aside to
@@ -34,8 +39,9 @@ public:
     // log line: its values play, and writes last only this run. A stored value beyond 32 bits
     // (another program's write) reads as the nearest 32-bit limit, with one log line for all of
     // them. Returns null, with the reason in `error`, when no database can be opened there at all.
-    static std::unique_ptr<SqliteStore>
-    open(const std::filesystem::path& file, Sync sync = Sync::Normal, std::string* error = nullptr);
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file,
+                                             Sync sync = Sync::Normal, std::string* error = nullptr,
+                                             Checkpoints checkpoints = Checkpoints::Worker);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -47,18 +53,25 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     bool readOnly() const { return upsert_ == nullptr; }
-    // Checkpoints the worker has completed (tests and benchmarks watch it).
+    // Checkpoints the worker (or the writing thread) has completed (tests and benchmarks watch
+    // it).
     int checkpoints() const;
+    // Called on the writing thread after each write the database has committed, never after
+    // one that failed: a browser page copies its files to lasting storage from here.
+    void setCommitted(std::function<void()> committed) { committed_ = std::move(committed); }
 
 private:
-    SqliteStore(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert);
+    SqliteStore(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert,
+                Checkpoints checkpoints);
     static int onWalCommit(void* self, sqlite3* db, const char* dbName, int walPages);
 
     std::filesystem::path file_;
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     MemoryStore cache_;
-    std::unique_ptr<Checkpointer> checkpointer_;
+    std::unique_ptr<Checkpointer> checkpointer_; // null when checkpointing inline
+    int inlineCheckpoints_ = 0;
+    std::function<void()> committed_;
     bool failing_ = false; // the last write failed; logged once until a write succeeds again
 };
 

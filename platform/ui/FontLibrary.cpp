@@ -1,8 +1,8 @@
 #include "platform/ui/FontLibrary.h"
 
 #include "platform/Log.h"
+#include "platform/ui/FontMatch.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -20,58 +20,6 @@ constexpr int kMaxPixelSize = 512;
 
 FT_Library ft(void* library) {
     return static_cast<FT_Library>(library);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-struct FontFile {
-    std::string file;
-    int index = 0;
-    std::string family;
-};
-
-// What fontconfig offers for a pattern; with `exact`, only a font of that very family (fontconfig
-// otherwise answers every request with its closest font).
-std::optional<FontFile> match(const std::string& request, bool exact) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request.c_str()));
-    if (!pattern) {
-        return std::nullopt;
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!found) {
-        return std::nullopt;
-    }
-    std::optional<FontFile> out;
-    FcChar8* family = nullptr;
-    bool familyMatches = !exact;
-    std::string firstFamily;
-    for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-        const std::string name = reinterpret_cast<const char*>(family);
-        if (i == 0) {
-            firstFamily = name;
-        }
-        if (sameName(name, request)) {
-            familyMatches = true;
-            firstFamily = name;
-        }
-    }
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (familyMatches && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(found, FC_INDEX, 0, &index);
-        out = FontFile{reinterpret_cast<const char*>(file), index, firstFamily};
-    }
-    FcPatternDestroy(found);
-    return out;
 }
 
 } // namespace
@@ -130,18 +78,18 @@ bool FontLibrary::open() {
         return false;
     }
     library_ = library;
-    if (!FcInit()) {
+    if (!startFontMatching()) {
         logError("text: fontconfig could not read its configuration");
         return false;
     }
     std::vector<FontFile> files;
     for (const auto& family : families_) {
-        if (auto f = match(family, true)) {
+        if (auto f = matchFont(family, true)) {
             files.push_back(*f);
         }
     }
     // Whatever this system would use for Chinese text, should none of the families be here.
-    if (auto f = match("sans-serif:lang=zh-cn", false)) {
+    if (auto f = matchFont("sans-serif:lang=zh-cn", false)) {
         files.push_back(*f);
     }
     for (const FontFile& f : files) {

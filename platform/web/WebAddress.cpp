@@ -1,8 +1,6 @@
 #include "platform/web/WebAddress.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "platform/web/UrlResolver.h"
 
 namespace eng {
 
@@ -48,30 +46,6 @@ std::optional<RequestAddress> resolveAgainstFile(const RequestAddress& base,
     return RequestAddress{"file:" + folder + std::string(reference), true};
 }
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-std::optional<RequestAddress> resolveAgainstWeb(const RequestAddress& base,
-                                                std::string_view reference) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.address.c_str(), 0) != CURLUE_OK) {
-        return std::nullopt;
-    }
-    const std::string ref(reference);
-    // Setting a relative reference on a handle that holds a full address resolves it.
-    if (curl_url_set(url.get(), CURLUPART_URL, ref.c_str(), 0) != CURLUE_OK) {
-        return std::nullopt;
-    }
-    char* full = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK || full == nullptr) {
-        return std::nullopt;
-    }
-    RequestAddress resolved{full, false};
-    curl_free(full);
-    return resolved;
-}
-
 } // namespace
 
 std::string addressScheme(std::string_view address) {
@@ -106,7 +80,10 @@ std::optional<RequestAddress> resolveReference(const RequestAddress& base,
         return resolveAgainstFile(base, reference);
     }
     if (baseScheme == "http" || baseScheme == "https") {
-        return resolveAgainstWeb(base, reference);
+        if (auto full = resolveWebAddress(base.address, reference)) {
+            return RequestAddress{std::move(*full), false};
+        }
+        return std::nullopt;
     }
     return std::nullopt;
 }

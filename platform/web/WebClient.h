@@ -28,7 +28,8 @@ struct WebLimits {
 using PictureDecoder =
     std::function<std::optional<RgbaImage>(const std::string& bytes, std::string& error)>;
 
-// Web requests for texts and pictures on libcurl's multi interface. Nothing blocks: `get`
+// Web requests for texts and pictures on libcurl's multi interface (in a browser page, on the
+// browser's fetch, with the same caps, schemes and file reads). Nothing blocks: `get`
 // starts a transfer and every frame's `beginFrame` moves all transfers on, so a timed sequence
 // waits for one with `co_await request`.
 //
@@ -69,7 +70,8 @@ private:
     void start(const std::shared_ptr<WebRequest>& request);
     void readFile(WebRequest& request);
     void finish(WebRequest& request, std::string body, long status);
-    void finishTransfer(Transfer& transfer, int curlCode);
+    // Completes a transfer that ended, with the transfer layer's own result code.
+    void finishTransfer(Transfer& transfer, int code);
 
     std::filesystem::path assetsDir_;
     WebLimits limits_;

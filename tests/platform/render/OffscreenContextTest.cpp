@@ -1,6 +1,7 @@
 #include "platform/render/OffscreenContext.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -430,6 +430,77 @@ TEST_F(SqliteStoreTest, WriteAheadLogStaysBoundedWhileWriting) {
     EXPECT_EQ(SqliteStore::open(file)->getInt("CashPref"), 5999);
 }
 
+std::size_t threadCount() {
+    const auto tasks = fs::directory_iterator("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(fs::begin(tasks), fs::end(tasks)));
+}
+
+// Where there are no threads (a browser page) the store folds its log on the writing thread,
+// and keeps the log's index in its own memory.
+TEST_F(SqliteStoreTest, InlineCheckpointsKeepTheLogBoundedWithoutAThread) {
+    SqliteStore::open(file)->setInt("LevelOpen", 3); // a store the desktop wrote before
+    const std::size_t threads = threadCount();
+    auto store = SqliteStore::open(file, SqliteStore::Sync::Normal, nullptr,
+                                   SqliteStore::Checkpoints::Inline);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(threadCount(), threads);
+    EXPECT_EQ(store->getInt("LevelOpen"), 3);
+    for (int i = 0; i < 6000; ++i) {
+        store->setInt("CashPref", i);
+    }
+    EXPECT_GT(store->checkpoints(), 1);
+    EXPECT_LT(fs::file_size(fs::path(file.string() + "-wal")), 2u << 20);
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + "-shm")));
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(file)->getInt("CashPref"), 5999);
+}
+
+// A page copies its files to lasting storage when a write has committed: the hook must come
+// after the commit, once for each, and never for a write that was not saved.
+TEST_F(SqliteStoreTest, CommittedIsCalledAfterEachCommittedWriteAlone) {
+    for (const auto checkpoints :
+         {SqliteStore::Checkpoints::Worker, SqliteStore::Checkpoints::Inline}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto store = SqliteStore::open(file, SqliteStore::Sync::Normal, nullptr, checkpoints);
+        ASSERT_TRUE(store);
+        std::vector<std::optional<int>> seen; // the stored value as another reader finds it
+        store->setCommitted([&] {
+            std::optional<int> value;
+            if (checkpoints == SqliteStore::Checkpoints::Worker) {
+                sqlite3* db = nullptr;
+                sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+                sqlite3_stmt* stmt = nullptr;
+                sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = 'CashPref'", -1,
+                                   &stmt, nullptr);
+                if (sqlite3_step(stmt) == SQLITE_ROW) {
+                    value = sqlite3_column_int(stmt, 0);
+                }
+                sqlite3_finalize(stmt);
+                sqlite3_close(db);
+            }
+            seen.push_back(value);
+        });
+        store->setInt("CashPref", 10);
+        store->setInt("CashPref", 20);
+        store->setInt("Gun2", 1);
+        if (checkpoints == SqliteStore::Checkpoints::Worker) {
+            EXPECT_EQ(seen, (std::vector<std::optional<int>>{10, 20, 20}));
+        } else {
+            EXPECT_EQ(seen.size(), 3u);
+        }
+    }
+    {
+        WithoutWriting readOnly(dir, false);
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store && store->readOnly());
+        int calls = 0;
+        store->setCommitted([&] { ++calls; });
+        store->setInt("CashPref", 30);
+        EXPECT_EQ(calls, 0) << "a write kept only in memory is not a commit";
+    }
+}
+
 // The child opens the store and writes; the parent kills it with SIGKILL, so nothing is closed
 // or flushed by the child. Every write the child saw return must be in the store.
 class KilledWriter {
@@ -554,6 +625,8 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
         const rlimit limit{0, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit); // no file may grow: the log cannot be written
         eng::Log::clearLines();
+        int committed = 0;
+        store->setCommitted([&] { ++committed; });
         const std::string hostile = "关卡\n" + std::string(100, 'x');
         store->setInt(hostile, 7);
         if (store->getInt(hostile) != 7) {
@@ -564,6 +637,9 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
             if (store->getInt("Key" + std::to_string(i)) != i) {
                 ::_exit(10);
             }
+        }
+        if (committed != 0) {
+            ::_exit(13);
         }
         const auto lines = eng::Log::lines();
         if (lines.size() != 1 || lines[0].find("cannot save \"???????xxx") == std::string::npos) {
@@ -580,7 +656,8 @@ TEST_F(SqliteStoreTest, FullDiskIsLoggedOnceAndTheGameKeepsItsValues) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "10: a value was lost in memory; 11: not one log line; 12: the key broke the line";
+        << "10: a value was lost in memory; 11: not one log line; 12: the key broke the line; 13: "
+           "a failed write was announced as committed";
 
     auto store = SqliteStore::open(file);
     ASSERT_TRUE(store);

@@ -1,0 +1,23 @@
+# The browser build's libraries: built once for WebAssembly by tools/web.sh from Debian's source
+# packages into KOLVARAN_WEB_PREFIX; the header-only ones (GLM, nlohmann-json) are Debian's own,
+# linked into that prefix's include folder. GLES 3 headers come with Emscripten.
+set(KOLVARAN_WEB_PREFIX "$ENV{HOME}/.cache/kolvaran-web/prefix" CACHE PATH
+  "Where tools/web.sh installed the WebAssembly libraries")
+if(NOT EXISTS "${KOLVARAN_WEB_PREFIX}/READY")
+  message(FATAL_ERROR "No WebAssembly libraries in ${KOLVARAN_WEB_PREFIX}: run tools/web.sh")
+endif()
+
+add_library(kolvaran_deps INTERFACE)
+target_include_directories(kolvaran_deps SYSTEM INTERFACE
+  "${KOLVARAN_WEB_PREFIX}/include"
+  "${KOLVARAN_WEB_PREFIX}/include/SDL2"
+  "${KOLVARAN_WEB_PREFIX}/include/bullet"
+  "${KOLVARAN_WEB_PREFIX}/include/recastnavigation"
+  "${KOLVARAN_WEB_PREFIX}/include/freetype2")
+# Dependents before what they use: the static archives are searched in this order.
+foreach(lib SDL2 DetourCrowd Detour Recast BulletDynamics BulletCollision LinearMath freetype
+    turbojpeg png16 z sqlite3)
+  find_library(KOLVARAN_WEB_${lib} NAMES ${lib} lib${lib}.a PATHS "${KOLVARAN_WEB_PREFIX}/lib"
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  target_link_libraries(kolvaran_deps INTERFACE "${KOLVARAN_WEB_${lib}}")
+endforeach()
