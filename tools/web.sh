@@ -73,8 +73,8 @@ status=0
 if [ -f tools/web_test.py ]; then
   python3 tools/web_test.py --url "$url" || status=$?
 else
-  # Until the browser test is in: the page must load and draw something in headless Chromium.
-  tools/web_screenshot.sh "$url" build/web-menu.png || status=$?
+  # Until the browser test is in: the page must load and draw its menu in headless Chromium.
+  python3 tools/web_screenshot.py --url "$url" --out build/web-menu.png || status=$?
 fi
 echo "web: served $url; browser test exit status $status; $(($(date +%s) - start)) s in all"
 exit "$status"

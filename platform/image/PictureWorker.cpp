@@ -1,5 +1,6 @@
 #include "platform/image/PictureWorker.h"
 
+#include "platform/Threads.h"
 #include "platform/World.h"
 
 namespace eng {
@@ -19,7 +20,9 @@ PictureWorker& PictureWorker::of(World& world) {
     if (auto* worker = world.system<PictureWorker>()) {
         return *worker;
     }
-    return *world.addSystem<PictureWorker>(world.services().headless ? Mode::Inline : Mode::Thread);
+    // Without threads (the browser) pictures decode inline, as in headless runs.
+    const bool inlined = world.services().headless || !kThreads;
+    return *world.addSystem<PictureWorker>(inlined ? Mode::Inline : Mode::Thread);
 }
 
 std::shared_ptr<PictureJob> PictureWorker::decode(std::string bytes, BytesDecoder decoder) {
