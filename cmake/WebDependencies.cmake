@@ -1,7 +1,12 @@
 # The browser build's libraries: built once for WebAssembly by tools/web.sh from Debian's source
 # packages into KOLVARAN_WEB_PREFIX; the header-only ones (GLM, nlohmann-json) are Debian's own,
 # linked into that prefix's include folder. GLES 3 headers come with Emscripten.
-set(KOLVARAN_WEB_PREFIX "$ENV{HOME}/.cache/kolvaran-web/prefix" CACHE PATH
+if(DEFINED ENV{KOLVARAN_WEB_CACHE})
+  set(kolvaran_web_cache "$ENV{KOLVARAN_WEB_CACHE}")
+else()
+  set(kolvaran_web_cache "$ENV{HOME}/.cache/kolvaran-web")
+endif()
+set(KOLVARAN_WEB_PREFIX "${kolvaran_web_cache}/prefix" CACHE PATH
   "Where tools/web.sh installed the WebAssembly libraries")
 if(NOT EXISTS "${KOLVARAN_WEB_PREFIX}/READY")
   message(FATAL_ERROR "No WebAssembly libraries in ${KOLVARAN_WEB_PREFIX}: run tools/web.sh")

@@ -49,6 +49,12 @@ cmake --preset web
 cmake --build --preset web -j "$jobs"
 game_done=$(date +%s)
 echo "web: game built in $((game_done - libs_done)) s (build/web/index.html)"
+# What a browser downloads, compressed as a server sends it.
+total=0
+for f in build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data; do
+  total=$((total + $(gzip -9c "$f" | wc -c)))
+done
+echo "web: download $((total / 1024)) KiB with gzip"
 
 server=(python3 -m http.server --bind 127.0.0.1 --directory build/web "$port")
 if [ -f tools/web_serve.py ]; then
@@ -74,7 +80,8 @@ if [ -f tools/web_test.py ]; then
   python3 tools/web_test.py --url "$url" || status=$?
 else
   # Until the browser test is in: the page must load and draw its menu in headless Chromium.
-  python3 tools/web_screenshot.py --url "$url" --out build/web-menu.png || status=$?
+  python3 tools/web_screenshot.py --url "${url}?arg=--verbose" --until "scene: main" --seconds 8 \
+    --out build/web-menu.png || status=$?
 fi
 echo "web: served $url; browser test exit status $status; $(($(date +%s) - start)) s in all"
 exit "$status"

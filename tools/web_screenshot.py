@@ -3,7 +3,10 @@
 and fails when it is blank (fewer than 16 colours). Chromium is driven over its DevTools pipe
 (file descriptors 3 and 4), which needs nothing beyond the standard library.
 
-    tools/web_screenshot.py --url URL --out OUT.png [--seconds S] [--size 960x540]
+    tools/web_screenshot.py --url URL --out OUT.png [--seconds S] [--until TEXT] [--size WxH]
+
+With --until, the screenshot is taken --seconds after the page's console first shows TEXT (and
+the time until then is printed); it fails when TEXT has not come within 300 s.
 """
 import argparse
 import base64
@@ -125,6 +128,7 @@ def main():
     parser.add_argument("--url", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--seconds", type=float, default=15.0)
+    parser.add_argument("--until", default=None)
     parser.add_argument("--size", default="960x540")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
@@ -138,9 +142,19 @@ def main():
             chrome.call("Page.enable", session)
             started = time.monotonic()
             chrome.call("Page.navigate", session, url=args.url)
-            while time.monotonic() - started < args.seconds:
+            waiting_since = started
+            if args.until:
+                while not any(args.until in line for line in chrome.console):
+                    if time.monotonic() - started > 300:
+                        chrome.close()
+                        sys.exit(f"web: the page never said {args.until!r}")
+                    time.sleep(0.1)
+                    chrome.call("Runtime.evaluate", session, expression="0")  # reads the console
+                waiting_since = time.monotonic()
+                print(f"web: {args.until!r} after {waiting_since - started:.1f} s")
+            while time.monotonic() - waiting_since < args.seconds:
                 time.sleep(0.5)
-                chrome.call("Runtime.evaluate", session, expression="0")  # reads the console
+                chrome.call("Runtime.evaluate", session, expression="0")
             shot = chrome.call("Page.captureScreenshot", session, format="png")
         finally:
             chrome.close()
@@ -148,7 +162,7 @@ def main():
     with open(args.out, "wb") as f:
         f.write(png)
     for line in chrome.console:
-        if "[error]" in line or "[warning]" in line or "internal error" in line:
+        if any(word in line for word in ("[error]", "[warning]", "internal error", "frame times")):
             print(f"web: page says: {line}")
     found = colours(png)
     if found < 16:
