@@ -33,9 +33,9 @@ packages=(
   sox espeak-ng
 )
 if [ "$web" -eq 1 ]; then
-  # Emscripten (clang 14) for WebAssembly, dpkg-dev for apt-get source, the browser the web
-  # test drives, and autotools for the libraries whose Debian source builds with configure.
-  packages+=(emscripten dpkg-dev chromium python3 autoconf automake libtool make)
+  # Emscripten (clang 14) for WebAssembly, dpkg-dev and patch for apt-get source, the browser
+  # the web test drives, make for zlib's build and tclsh for SQLite's single-file source.
+  packages+=(emscripten dpkg-dev patch chromium python3 make tcl)
 fi
 
 missing=()

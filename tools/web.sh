@@ -49,11 +49,14 @@ cmake --preset web
 cmake --build --preset web -j "$jobs"
 game_done=$(date +%s)
 echo "web: game built in $((game_done - libs_done)) s (build/web/index.html)"
+# What a browser downloads, compressed as a server sends it.
+total=0
+for f in build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data; do
+  total=$((total + $(gzip -9c "$f" | wc -c)))
+done
+echo "web: download $((total / 1024)) KiB with gzip"
 
-server=(python3 -m http.server --bind 127.0.0.1 --directory build/web "$port")
-if [ -f tools/web_serve.py ]; then
-  server=(python3 tools/web_serve.py --root build/web --port "$port")
-fi
+server=(python3 tools/web_serve.py --root build/web --port "$port")
 url="http://127.0.0.1:$port/"
 
 if [ "$test" -eq 0 ]; then
@@ -70,11 +73,6 @@ for _ in $(seq 50); do
 done
 echo "web: serving $url"
 status=0
-if [ -f tools/web_test.py ]; then
-  python3 tools/web_test.py --url "$url" || status=$?
-else
-  # Until the browser test is in: the page must load and draw something in headless Chromium.
-  tools/web_screenshot.sh "$url" build/web-menu.png || status=$?
-fi
+python3 tools/web_test.py --url "$url" || status=$?
 echo "web: served $url; browser test exit status $status; $(($(date +%s) - start)) s in all"
 exit "$status"

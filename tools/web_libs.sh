@@ -126,8 +126,8 @@ run() {
 }
 
 mkdir -p "$prefix/include" "$prefix/lib"
-# Emscripten builds its own system libraries on first use; build them once before the libraries
-# start in parallel, so they do not all wait on its cache lock.
+# One small program first: a toolchain that cannot run (NODE_PATH unset, say) stops here, with
+# its own message, before any library.
 echo 'int main(void) { return 0; }' >"$work/warm.c"
 em++ -O2 -x c++ "$work/warm.c" -o "$work/warm.js"
 

@@ -1,17 +1,9 @@
 #include "platform/image/PictureWorker.h"
 
+#include "platform/Threads.h"
 #include "platform/World.h"
 
 namespace eng {
-
-namespace {
-// A browser page without threads decodes on the main thread, as a headless run does.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-} // namespace
 
 PictureWorker::~PictureWorker() {
     {
@@ -28,8 +20,9 @@ PictureWorker& PictureWorker::of(World& world) {
     if (auto* worker = world.system<PictureWorker>()) {
         return *worker;
     }
-    return *world.addSystem<PictureWorker>(world.services().headless || !kThreads ? Mode::Inline
-                                                                                  : Mode::Thread);
+    // Without threads (the browser) pictures decode inline, as in headless runs.
+    const bool inlined = world.services().headless || !kThreads;
+    return *world.addSystem<PictureWorker>(inlined ? Mode::Inline : Mode::Thread);
 }
 
 std::shared_ptr<PictureJob> PictureWorker::decode(std::string bytes, BytesDecoder decoder) {

@@ -2,20 +2,9 @@
 
 // The OpenGL entry points. The desktop resolves them at run time through libepoxy (desktop GL
 // or OpenGL ES 3.0, whichever context the window got); the browser's WebGL 2 is OpenGL ES 3.0
-// and links its functions directly. Code that uses a call only desktop GL has keeps it behind
-// kGlDesktopCalls.
+// and links its functions directly, so the renderer keeps to calls OpenGL ES 3.0 has.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>
 #endif
-
-namespace eng {
-
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kGlDesktopCalls = false;
-#else
-inline constexpr bool kGlDesktopCalls = true;
-#endif
-
-} // namespace eng

@@ -6,9 +6,6 @@
 #include "platform/render/SdlInput.h"
 
 #include <SDL.h>
-#ifdef KOLVARAN_WEB_YIELD_AT_SWAP
-#include <emscripten.h>
-#endif
 
 namespace eng {
 
@@ -121,10 +118,6 @@ void Window::waitEvent(int ms) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
-#ifdef KOLVARAN_WEB_YIELD_AT_SWAP
-    // The page shows a frame only once the game gives the browser its turn.
-    emscripten_sleep(0);
-#endif
 }
 
 WindowEvents Window::pollEvents(World& world) {

@@ -1,5 +1,7 @@
 #include "platform/store/Checkpointer.h"
 
+#include "platform/Threads.h"
+
 #include <sqlite3.h>
 
 namespace eng {
@@ -10,10 +12,18 @@ namespace {
 constexpr std::chrono::milliseconds kQuiet{50};
 } // namespace
 
-Checkpointer::Checkpointer(std::filesystem::path file)
-    : file_(std::move(file)), worker_([this] { run(); }) {}
+Checkpointer::Checkpointer(std::filesystem::path file) : file_(std::move(file)) {
+    if (kThreads) {
+        worker_ = std::thread([this] { run(); });
+    } else {
+        checkpointNow();
+    }
+}
 
 Checkpointer::~Checkpointer() {
+    if (!worker_.joinable()) {
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -23,6 +33,10 @@ Checkpointer::~Checkpointer() {
 }
 
 void Checkpointer::request(bool urgent) {
+    if (!worker_.joinable()) {
+        checkpointNow();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
@@ -30,6 +44,18 @@ void Checkpointer::request(bool urgent) {
         lastRequest_ = std::chrono::steady_clock::now();
     }
     wake_.notify_one();
+}
+
+void Checkpointer::checkpointNow() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+            SQLITE_OK) {
+            ++completed_;
+        }
+    }
+    sqlite3_close_v2(db);
 }
 
 void Checkpointer::run() {

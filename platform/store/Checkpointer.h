@@ -12,7 +12,8 @@ namespace eng {
 // Folds a WAL database's log back into the database file on a worker thread with a connection of
 // its own. A checkpoint is the one step of WAL mode that flushes to disk; here it never runs on
 // the thread that writes, and it waits for writing to pause, so that its flushes rarely overlap a
-// write. A passive checkpoint never blocks that writer either.
+// write. A passive checkpoint never blocks that writer either. Where the engine has no threads
+// (the browser), each request checkpoints at once on the writer's thread.
 class Checkpointer {
 public:
     // Starts the worker, which checkpoints once at start (the log a killed run left behind).
@@ -30,6 +31,7 @@ public:
 
 private:
     void run();
+    void checkpointNow(); // one passive checkpoint on a connection of its own
 
     std::filesystem::path file_;
     std::mutex mutex_;
