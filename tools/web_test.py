@@ -49,8 +49,9 @@ CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
 PLATFORM_KEYS = {"log", "logDropped"}
 PLATFORM_SOUND_KEYS = {"device", "muted"}
 # Component fields that follow the drawing: how many renderers the view shows depends on the
-# window's graphics preset, which a headless run has not.
-DRAWING_FIELDS = {"DrawDistance.shown", "shown"}
+# window's graphics preset, which a headless run has not; how many particles an effect holds
+# follows its emission times, which the browser's rounding can move across a frame.
+DRAWING_FIELDS = {"DrawDistance.shown", "shown", "ParticleEmitter.particles", "particles"}
 TOLERANCE = 1e-3  # game numbers: the browser's libm rounds a few functions differently
 
 
