@@ -17,7 +17,7 @@ void DynamicResolution::restart() {
     scale_ = s_.maxScale;
     targetMs_ = kFastTargetMs;
     windowMs_ = 0.0;
-    windowFrames_ = 0;
+    window_.clear();
     pinnedWindows_ = 0;
 }
 
@@ -37,11 +37,14 @@ void DynamicResolution::frameTime(double ms) {
         return;
     }
     windowMs_ += ms;
-    ++windowFrames_;
+    window_.push_back(ms);
     if (windowMs_ >= s_.adjustEveryMs) {
-        adjust(windowMs_ / windowFrames_);
+        // The window's slow frames are what the player feels: its 90th percentile is held.
+        auto p90 = window_.begin() + static_cast<std::ptrdiff_t>(window_.size() * 9 / 10);
+        std::nth_element(window_.begin(), p90, window_.end());
+        adjust(*p90);
         windowMs_ = 0.0;
-        windowFrames_ = 0;
+        window_.clear();
     }
 }
 
@@ -60,9 +63,11 @@ void DynamicResolution::pick() {
     measured_.clear();
 }
 
-void DynamicResolution::adjust(double meanMs) {
-    const bool late = meanMs > targetMs_ * (1.0 + s_.slack);
-    const bool early = meanMs < targetMs_ * (1.0 - s_.slack);
+void DynamicResolution::adjust(double p90Ms) {
+    // Held between the target and two slacks below it, aiming at the middle, so that nine frames
+    // in ten come in time.
+    const bool late = p90Ms > targetMs_;
+    const bool early = p90Ms < targetMs_ * (1.0 - 2.0 * s_.slack);
     if (late && scale_ <= s_.minScale) {
         if (++pinnedWindows_ >= s_.pinnedWindowsToStepDown && preset_ != GraphicsPreset::Low) {
             preset_ =
@@ -75,7 +80,8 @@ void DynamicResolution::adjust(double meanMs) {
     if (!late && !early) {
         return;
     }
-    const float wanted = scale_ * static_cast<float>(std::sqrt(targetMs_ / meanMs));
+    const float wanted =
+        scale_ * static_cast<float>(std::sqrt(targetMs_ * (1.0 - s_.slack) / p90Ms));
     const float step = std::clamp(wanted - scale_, -s_.maxStepDown, s_.maxStepUp);
     scale_ = std::clamp(scale_ + step, s_.minScale, s_.maxScale);
 }

@@ -12,7 +12,7 @@ struct DynamicResolutionSettings {
     double adjustEveryMs = 500.0; // the scale changes at most this often
     float minScale = 0.5f, maxScale = 1.0f;
     float maxStepDown = 0.06f, maxStepUp = 0.03f; // one change; up slower, so it never pumps
-    double slack = 0.1;                           // within ±10 % of the target the scale stays
+    double slack = 0.1;              // the frames' p90 is held between the target and 20 % below it
     int pinnedWindowsToStepDown = 3; // at the smallest scale and still late: the next preset
 };
 
@@ -21,8 +21,9 @@ struct DynamicResolutionSettings {
 //   1. the first `settleMs` are skipped, then `measureMs` of frames are measured on high;
 //   2. from their median it picks the target (60 frames a second where low could reach it, else
 //      30) and the best preset whose estimated time meets it;
-//   3. then every `adjustEveryMs` it moves the render scale towards the target by the square
-//      root of target / mean (the pixels go with the scale squared), limited to one step, and
+//   3. then every `adjustEveryMs` it moves the render scale so that the window's p90 comes
+//      within 20 % below the target, by the square root of the times' ratio (the pixels go with
+//      the scale squared), limited to one step, and
 //      steps one preset down when the smallest scale stays late.
 class DynamicResolution {
 public:
@@ -44,7 +45,7 @@ public:
 
 private:
     void pick();
-    void adjust(double meanMs);
+    void adjust(double p90Ms);
 
     DynamicResolutionSettings s_;
     bool measuring_ = true;
@@ -54,7 +55,7 @@ private:
     float scale_ = 1.0f;
     double targetMs_ = kFastTargetMs;
     double windowMs_ = 0.0;
-    int windowFrames_ = 0;
+    std::vector<double> window_; // this window's frame times
     int pinnedWindows_ = 0;
 };
 

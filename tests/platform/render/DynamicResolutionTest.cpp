@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -64,15 +65,17 @@ TEST(DynamicResolution, PicksThePresetAndTargetFromTheFirstSecondsThenHoldsTheTa
     const Case cases[] = {
         {"high makes 60 a second", 10.0, 10.0, GraphicsPreset::High, fast, 1.0f, 1.0f},
         {"medium makes 60", 20.0, 20.0, GraphicsPreset::Medium, fast, 1.0f, 1.0f},
-        {"low makes 60", 34.0, 34.0, GraphicsPreset::Low, fast, 1.0f, 1.0f},
-        {"only 30 is in reach, on medium", 45.0, 45.0, GraphicsPreset::Medium, slow, 1.0f, 1.0f},
+        // Low at full scale takes 17 ms, just over the target: a little smaller.
+        {"low makes 60", 34.0, 34.0, GraphicsPreset::Low, fast, 0.9f, 0.99f},
+        {"only 30 is in reach, on medium", 45.0, 45.0, GraphicsPreset::Medium, slow, 0.9f, 0.99f},
         {"only 30, on low", 60.0, 60.0, GraphicsPreset::Low, slow, 1.0f, 1.0f},
-        // 25 * (0.2 + 0.8 s^2) within 15-18.3 ms: s between 0.71 and 0.82.
-        {"busier after the pick: the scale drops", 14.0, 25.0, GraphicsPreset::High, fast, 0.70f,
-         0.82f},
-        // At scale 0.5 high takes 24 ms: a step down to medium (18 ms) holds the target.
-        {"far busier: a preset down at the smallest scale", 14.0, 60.0, GraphicsPreset::Medium,
-         fast, 0.5f, 0.5f},
+        // 25 * (0.2 + 0.8 s^2) within 13.3-16.7 ms: s between 0.73 and 0.89.
+        {"busier after the pick: the scale drops", 14.0, 25.0, GraphicsPreset::High, fast, 0.73f,
+         0.89f},
+        // At scale 0.5 high takes 24 ms and medium 18: two steps down to low, whose
+        // 30 * (0.2 + 0.8 s^2) is within 13.3-16.7 ms for s between 0.55 and 0.67.
+        {"far busier: presets down at the smallest scale", 14.0, 60.0, GraphicsPreset::Low, fast,
+         0.55f, 0.67f},
     };
     for (const Case& c : cases) {
         DynamicResolution d;
@@ -86,6 +89,26 @@ TEST(DynamicResolution, PicksThePresetAndTargetFromTheFirstSecondsThenHoldsTheTa
         EXPECT_LE(d.scale(), c.maxScale) << c.machine;
         EXPECT_EQ(settled.front(), settled.back()) << c.machine << ": still moving when settled";
     }
+}
+
+// A machine whose every fourth frame is 40 % slower than the rest: holding the mean at the
+// target would leave those late; nine frames in ten must come in time.
+TEST(DynamicResolution, NineFramesInTenComeInTimeWhenFramesVary) {
+    DynamicResolution d;
+    std::vector<double> settled;
+    long n = 0;
+    for (double t = 0.0; t < 30000.0; ++n) {
+        const double frame = modelFrameMs(d, 42.0) * (n % 4 == 3 ? 1.4 : 1.0);
+        d.frameTime(frame);
+        t += frame;
+        if (t > 20000.0) {
+            settled.push_back(frame);
+        }
+    }
+    std::sort(settled.begin(), settled.end());
+    const double p90 = settled[settled.size() * 9 / 10];
+    EXPECT_LE(p90, d.targetMs()) << "preset " << static_cast<int>(d.preset());
+    EXPECT_GT(p90, d.targetMs() * 0.7) << "far faster than it needs: the picture is too small";
 }
 
 TEST(DynamicResolution, MeasuresOnHighForTheSettleAndMeasureTimeBeforePicking) {
