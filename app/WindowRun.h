@@ -28,7 +28,7 @@ struct WindowPacing {
 class WindowRun {
 public:
     // Null when the run cannot start, with its exit code in `exitCode` (1: no window, or a
-    // frame report that cannot be written).
+    // frame report that cannot be written). The world, options and script must outlive the run.
     static std::unique_ptr<WindowRun> start(eng::World& world, const Options& options,
                                             const ParsedScript& script, WindowPacing pacing,
                                             int& exitCode);

@@ -66,12 +66,13 @@ struct SmallWindowScene {
     }
     std::unique_ptr<WindowRun> start(WindowPacing pacing) {
         int exitCode = -1;
-        auto run = WindowRun::start(world, options, ParsedScript{}, pacing, exitCode);
+        auto run = WindowRun::start(world, options, script, pacing, exitCode);
         EXPECT_EQ(exitCode, 0);
         return run;
     }
     eng::World world;
     Options options;
+    ParsedScript script; // the run's script feeder reads it for as long as the run lasts
     std::vector<float> steps;
 };
 
