@@ -1,35 +1,20 @@
 // Every scene of the game built as the game builds it, to catch a builder's wiring mistakes: a
 // component left without a reference it needs, or a button bound to a component that is not
 // there.
-#include "app/EngineSystems.h"
 #include "core/Campaign.h"
-#include "core/SharedState.h"
 #include "level/HealthManager.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/ui/Button.h"
 #include "scenes/SceneList.h"
 #include "tests/platform/CheckRecorder.h"
-#include "tests/platform/WorldFixture.h"
-
-#include <unistd.h>
+#include "tests/scenes/GameScenesFixture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Unique per process and test, and a plain file name (a scene's test is "Name/scene").
-std::string testName() {
-    std::string name = std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    return name;
-}
 
 std::vector<std::string> sceneNames() {
     std::vector<std::string> names;
@@ -38,32 +23,6 @@ std::vector<std::string> sceneNames() {
     }
     return names;
 }
-
-// A headless world with the game's full engine and its scene table, before any scene loads.
-class GameScenes : public WorldTest {
-protected:
-    GameScenes() : dataDir(fs::temp_directory_path() / ("kolvaran-wiring-" + testName())) {
-        fs::remove_all(dataDir);
-        world.services().dataDir = dataDir;
-        world.services().assetsDir = fs::path(KOLVARAN_SOURCE_DIR) / "assets";
-        world.services().headless = true;
-        addEngineSystems(world, /*headless=*/true);
-        world.setSceneTable(gameScenes());
-    }
-    ~GameScenes() override {
-        shared_state::resetAll();
-        fs::remove_all(dataDir);
-    }
-
-    // Builds the scene and runs its first frames, where every shown component starts and
-    // checks its references.
-    void open(const std::string& scene) {
-        world.loadSceneNow(world.sceneIndex(scene));
-        frames(2);
-    }
-
-    fs::path dataDir;
-};
 
 class SceneWiring : public GameScenes, public ::testing::WithParamInterface<std::string> {
 protected:

@@ -1,46 +1,18 @@
 // The time of day of the level scene, as the game builds it for each mission, and of the menu.
 #include "scenes/TimeOfDay.h"
 
-#include "app/EngineSystems.h"
-#include "core/SharedState.h"
 #include "platform/GameObject.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sky.h"
-#include "scenes/SceneList.h"
-#include "tests/platform/WorldFixture.h"
+#include "tests/scenes/GameScenesFixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LevelTimeOfDay : public WorldTest {
-protected:
-    LevelTimeOfDay()
-        : dataDir(fs::temp_directory_path() / ("kolvaran-daytime-" + std::to_string(::getpid()))) {
-        fs::remove_all(dataDir);
-        world.services().dataDir = dataDir;
-        world.services().assetsDir = fs::path(KOLVARAN_SOURCE_DIR) / "assets";
-        world.services().headless = true;
-        addEngineSystems(world, /*headless=*/true);
-        world.setSceneTable(gameScenes());
-    }
-    ~LevelTimeOfDay() override {
-        shared_state::resetAll();
-        fs::remove_all(dataDir);
-    }
-    void open(const std::string& scene) {
-        world.loadSceneNow(world.sceneIndex(scene));
-        frames(1);
-    }
-    fs::path dataDir;
-};
+using LevelTimeOfDay = GameScenes;
 
 // Every level of a mission is seen at that mission's time of day, from day through dusk and
 // night to dawn, and the sun, the sky, the fog and the lamps follow it: the fog fades into the
