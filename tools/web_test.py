@@ -31,7 +31,8 @@ import tempfile
 import threading
 import time
 import urllib.parse
-import zlib
+
+from png_pixels import decode_png
 
 LEVEL_FRAMES = 1800  # the bot wins level 1 at about frame 1700 at 60 frames a second
 # The level's input script: it ends the run before its last frames, in the page as natively, so
@@ -167,46 +168,14 @@ class DevTools:
 
 def png_colours(png):
     """The number of distinct colours of an 8-bit RGB or RGBA PNG (what Chromium writes)."""
-    if png[:8] != b"\x89PNG\r\n\x1a\n":
-        raise Failed("the screenshot is not a PNG")
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(png):
-        length = int.from_bytes(png[pos:pos + 4], "big")
-        kind = png[pos + 4:pos + 8]
-        data = png[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height = int.from_bytes(data[0:4], "big"), int.from_bytes(data[4:8], "big")
-            channels = {2: 3, 6: 4}.get(data[9], 0)
-            if data[8] != 8 or not channels or data[12] != 0:
-                raise Failed("the screenshot is not an 8-bit RGB(A) PNG without interlacing")
-        elif kind == b"IDAT":
-            idat += data
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    previous = bytearray(stride)
+    try:
+        _, _, channels, rows = decode_png(png, "the screenshot")
+    except ValueError as e:
+        raise Failed(str(e))
     colours = set()
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        if y % 4 == 0:  # every fourth line is plenty to tell a picture from a blank
-            for x in range(0, stride, channels * 4):
-                colours.add(bytes(line[x:x + 3]))
-        previous = line
+    for line in rows[::4]:  # every fourth line is plenty to tell a picture from a blank
+        for x in range(0, len(line), channels * 4):
+            colours.add(bytes(line[x:x + 3]))
     return len(colours)
 
 
