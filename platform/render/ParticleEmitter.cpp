@@ -131,25 +131,23 @@ void ParticleEmitter::spawnAt(Vec3 position) {
         particles_.reserve(static_cast<std::size_t>(settings.maxParticles)); // grows no more
     }
     Particle p;
-    p.position = position;
+    p.origin = position;
     const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
     // A tracer's particles are born still: no turn of a zero velocity into the world.
     const Vec3 launch = settings.velocity == Vec3(0.0f)
                             ? Vec3(0.0f)
                             : transform().transformDirection(settings.velocity);
-    p.velocity = launch + jitter * settings.spread;
+    p.launch = launch + jitter * settings.spread;
     if (settings.ringRadius > 0.0f) {
         // The golden angle spreads any number of particles evenly round the circle, a burst
         // as well as a steady stream, without a random gap.
         const float angle = 2.3999632f * static_cast<float>(ringBorn_++);
         const Vec3 outward =
             transform().transformDirection({std::cos(angle), 0.0f, std::sin(angle)});
-        p.position += outward * settings.ringRadius;
-        p.velocity += outward * settings.ringSpeed;
+        p.origin += outward * settings.ringRadius;
+        p.launch += outward * settings.ringSpeed;
     }
     p.lifetime = std::max(0.05f, settings.lifetime + random(-1.0f, 1.0f) * settings.lifetimeJitter);
-    p.size = settings.startSize;
-    p.color = settings.startColor;
     particles_.push_back(p);
 }
 
@@ -172,15 +170,8 @@ void ParticleEmitter::update() {
     }
     lastPosition_ = here;
     moved_ = true;
-    const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
-    const Vec3 pull = settings.gravity * dt;
-    // Without drag or gravity a speed stays as it is, and a still particle stays where it is.
-    const bool speedsChange = keep != 1.0f || pull != Vec3(0.0f);
-    const float growth = settings.endSize - settings.startSize;
-    const Vec4 fade = settings.endColor - settings.startColor;
-    // One pass ages the particles and moves and shades the living; the dead are left as they
-    // are. They are oldest first, so the dead usually lead, and one shift of the rest closes
-    // the gap.
+    // Only the ages change here. They are oldest first, so the dead usually lead, and one shift
+    // of the rest closes the gap.
     std::size_t dead = 0;
     bool deadLead = true;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
@@ -189,17 +180,7 @@ void ParticleEmitter::update() {
         if (p.age >= p.lifetime) {
             deadLead = deadLead && dead == i;
             ++dead;
-            continue;
         }
-        if (speedsChange) {
-            p.velocity = p.velocity * keep + pull;
-        }
-        if (p.velocity != Vec3(0.0f)) {
-            p.position += p.velocity * dt;
-        }
-        const float t = std::min(p.age / p.lifetime, 1.0f);
-        p.size = settings.startSize + growth * t;
-        p.color = settings.startColor + fade * t;
     }
     if (dead > 0 && deadLead) {
         particles_.erase(particles_.begin(),
@@ -210,6 +191,28 @@ void ParticleEmitter::update() {
     if (settings.destroyWhenDone && !isAlive()) {
         world().destroy(&gameObject());
     }
+}
+
+ParticleLook ParticleEmitter::look(const Particle& p) const {
+    // Drag takes the same share of the speed each moment, so the launch speed fades as
+    // e^(-drag t) and gravity's pull builds up towards drag's balance.
+    const float t = p.age;
+    const Vec3 gravity = settings.gravity;
+    ParticleLook out;
+    if (settings.drag > 0.0f) {
+        const float k = settings.drag;
+        const float kept = std::exp(-k * t);     // the share of a speed still held
+        const float carried = (1.0f - kept) / k; // how far a unit of launch speed has carried
+        out.velocity = p.launch * kept + gravity * carried;
+        out.position = p.origin + p.launch * carried + gravity * ((t - carried) / k);
+    } else {
+        out.velocity = p.launch + gravity * t;
+        out.position = p.origin + p.launch * t + gravity * (0.5f * t * t);
+    }
+    const float f = std::min(t / p.lifetime, 1.0f);
+    out.size = settings.startSize + (settings.endSize - settings.startSize) * f;
+    out.color = settings.startColor + (settings.endColor - settings.startColor) * f;
+    return out;
 }
 
 } // namespace eng

@@ -40,17 +40,25 @@ struct ParticleSettings {
 
 ParticleSettings particleSettings(ParticlePreset preset);
 
+// A particle as it was born. Where it is, how big and what colour follow from its age alone,
+// worked out when it is drawn: a headless run never pays for them.
 struct Particle {
-    Vec3 position{0.0f};
-    Vec3 velocity{0.0f};
+    Vec3 origin{0.0f}; // where it was born
+    Vec3 launch{0.0f}; // its velocity at birth
     float age = 0.0f;
     float lifetime = 1.0f;
+};
+
+// A particle at its age, under its emitter's gravity and drag.
+struct ParticleLook {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
     float size = 1.0f;
     Vec4 color{1.0f};
 };
 
-// A simple particle effect (smoke, fire, an explosion, hit sparks), simulated on the CPU in
-// game time and drawn by the renderer as camera-facing soft discs. It plays when shown.
+// A simple particle effect (smoke, fire, an explosion, hit sparks) in game time, drawn by the
+// renderer as camera-facing soft discs. It plays when shown.
 class ParticleEmitter : public Component {
 public:
     ParticleSettings settings;
@@ -64,6 +72,7 @@ public:
     bool isEmitting() const { return emitting_; }
     bool isAlive() const { return emitting_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
+    ParticleLook look(const Particle& particle) const;
 
     void onEnable() override;
     // `emitting` and `particles` (the living ones) to the state dump.

@@ -57,11 +57,13 @@ int ParticlePass::draw(const World& world, const Camera& camera, const Mat4& vie
                 continue;
             }
             kept -= 1.0f;
-            const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-            const Vertex a{p.position - r - u, {-1, -1}, p.color};
-            const Vertex b{p.position - r + u, {-1, 1}, p.color};
-            const Vertex c{p.position + r + u, {1, 1}, p.color};
-            const Vertex d{p.position + r - u, {1, -1}, p.color};
+            const ParticleLook look = e->look(p);
+            const Vec3 r = right * (look.size * 0.5f), u = up * (look.size * 0.5f);
+            const Vec3 at = look.position;
+            const Vertex a{at - r - u, {-1, -1}, look.color};
+            const Vertex b{at - r + u, {-1, 1}, look.color};
+            const Vertex c{at + r + u, {1, 1}, look.color};
+            const Vertex d{at + r - u, {1, -1}, look.color};
             out.insert(out.end(), {a, b, c, a, c, d});
         }
     }

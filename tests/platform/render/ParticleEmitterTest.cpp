@@ -22,8 +22,8 @@ TEST_F(ParticleEmitterTest, SmokeEmitsAtItsRateRisesAndStaysUnderItsCap) {
     frames(60); // one second at 8 a second
     EXPECT_NEAR(static_cast<int>(smoke->particles().size()), 8, 1);
     for (const eng::Particle& p : smoke->particles()) {
-        EXPECT_GT(p.position.y, 0.0f) << "smoke rises";
-        EXPECT_GT(p.size, smoke->settings.startSize);
+        EXPECT_GT(smoke->look(p).position.y, 0.0f) << "smoke rises";
+        EXPECT_GT(smoke->look(p).size, smoke->settings.startSize);
     }
     smoke->settings.rate = 1000.0f;
     frames(30);
@@ -57,7 +57,7 @@ TEST_F(ParticleEmitterTest, SparksFallAndHiddenEmittersLeaveTheDrawList) {
     ASSERT_FALSE(sparks->particles().empty());
     float meanVy = 0.0f;
     for (const eng::Particle& p : sparks->particles()) {
-        meanVy += p.velocity.y;
+        meanVy += sparks->look(p).velocity.y;
     }
     EXPECT_LT(meanVy, 0.0f) << "gravity pulls sparks down";
 
@@ -94,7 +94,7 @@ TEST_F(ParticleEmitterTest, AnEmitterAlongItsPathLeavesAnUnbrokenTrail) {
         frames(1);
         std::vector<float> z;
         for (const eng::Particle& p : trail->particles()) {
-            z.push_back(p.position.z);
+            z.push_back(trail->look(p).position.z);
         }
         std::sort(z.begin(), z.end());
         float widest = 0.0f;
@@ -135,7 +135,7 @@ TEST_F(ParticleEmitterTest, TheLivingKeepTheirOrderWhenOthersDieAndStillOnesFall
     ASSERT_GT(living.size(), 5u);
     for (std::size_t k = 0; k < living.size(); ++k) {
         EXPECT_LT(living[k].age, living[k].lifetime) << k;
-        EXPECT_EQ(living[k].position, eng::Vec3(0.0f)) << "nothing moves it";
+        EXPECT_EQ(still->look(living[k]).position, eng::Vec3(0.0f)) << "nothing moves it";
         if (k > 0) {
             EXPECT_GT(living[k - 1].age, living[k].age) << "oldest first, at " << k;
         }
@@ -143,7 +143,7 @@ TEST_F(ParticleEmitterTest, TheLivingKeepTheirOrderWhenOthersDieAndStillOnesFall
     still->settings.gravity = {0.0f, -9.81f, 0.0f};
     frames(2);
     for (const eng::Particle& p : still->particles()) {
-        EXPECT_LT(p.position.y, 0.0f) << "born still, pulled down";
+        EXPECT_LT(still->look(p).position.y, 0.0f) << "born still, pulled down";
     }
 }
 
@@ -173,10 +173,11 @@ TEST_F(ParticleEmitterTest, ARingBurstSpreadsEvenlyRoundItsCircleAndMovesOutward
     ASSERT_EQ(ring->particles().size(), 24u);
     std::vector<float> angles;
     for (const eng::Particle& p : ring->particles()) {
-        const eng::Vec3 off = p.position - centre;
+        const eng::ParticleLook look = ring->look(p);
+        const eng::Vec3 off = look.position - centre;
         EXPECT_NEAR(off.y, 0.0f, 1e-4f) << "a level ring";
         EXPECT_NEAR(glm::length(off), 2.0f, 1e-3f);
-        EXPECT_NEAR(glm::dot(glm::normalize(off), p.velocity), 10.0f, 1e-3f) << "outward";
+        EXPECT_NEAR(glm::dot(glm::normalize(off), look.velocity), 10.0f, 1e-3f) << "outward";
         angles.push_back(std::atan2(off.z, off.x));
     }
     std::sort(angles.begin(), angles.end());
@@ -188,7 +189,42 @@ TEST_F(ParticleEmitterTest, ARingBurstSpreadsEvenlyRoundItsCircleAndMovesOutward
 
     frames(6); // 0.1 s at 10 a second outward
     for (const eng::Particle& p : ring->particles()) {
-        EXPECT_NEAR(glm::length(p.position - centre), 3.0f, 0.05f);
+        EXPECT_NEAR(glm::length(ring->look(p).position - centre), 3.0f, 0.05f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Where a particle is follows from its age alone: under drag and gravity it must be where a
+// fine step-by-step flight puts it.
+TEST_F(ParticleEmitterTest, AParticleIsWhereAFineFlightUnderDragAndGravityPutsIt) {
+    eng::ParticleEmitter* smoke = make(eng::ParticlePreset::Smoke);
+    for (const float drag : {0.0f, 0.2f, 1.5f}) {
+        SCOPED_TRACE(drag);
+        smoke->settings.drag = drag;
+        smoke->settings.gravity = {0.0f, -9.81f, 0.0f};
+        eng::Particle p;
+        p.origin = {1.0f, 2.0f, 3.0f};
+        p.launch = {3.0f, 6.0f, -2.0f};
+        p.lifetime = 5.0f;
+        p.age = 1.2f;
+        glm::dvec3 position(p.origin), velocity(p.launch);
+        const glm::dvec3 gravity(smoke->settings.gravity);
+        const int steps = 100000;
+        const double dt = double(p.age) / steps;
+        for (int i = 0; i < steps; ++i) {
+            const glm::dvec3 pull = gravity - velocity * double(drag);
+            position += (velocity + pull * (0.5 * dt)) * dt;
+            velocity += pull * dt;
+        }
+        const eng::ParticleLook look = smoke->look(p);
+        EXPECT_LT(glm::distance(glm::dvec3(look.position), position), 1e-3);
+        EXPECT_LT(glm::distance(glm::dvec3(look.velocity), velocity), 1e-3);
+        EXPECT_FLOAT_EQ(look.size,
+                        smoke->settings.startSize +
+                            (smoke->settings.endSize - smoke->settings.startSize) * (1.2f / 5.0f));
     }
 }
 

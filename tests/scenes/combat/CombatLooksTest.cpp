@@ -96,15 +96,17 @@ TEST_F(CombatLooksTest, AWreckedCarBurnsThenExplodesWithAShockRingAndDebris) {
     frames(10);
     ASSERT_GT(particles(ring), 0);
     ASSERT_GT(particles(debris), 0);
-    for (const eng::Particle& p : ring->getComponent<eng::ParticleEmitter>()->particles()) {
-        const Vec3 off = p.position - centre;
+    const auto* ringEmitter = ring->getComponent<eng::ParticleEmitter>();
+    for (const eng::Particle& p : ringEmitter->particles()) {
+        const Vec3 off = ringEmitter->look(p).position - centre;
         EXPECT_GT(glm::length(Vec3(off.x, 0.0f, off.z)), 1.5f) << "out from the car";
         EXPECT_LT(std::abs(off.y - 0.3f), 0.5f) << "along the ground";
     }
     seconds(0.8);
     float falling = 0.0f;
-    for (const eng::Particle& p : debris->getComponent<eng::ParticleEmitter>()->particles()) {
-        falling += p.velocity.y < 0.0f ? 1.0f : 0.0f;
+    const auto* debrisEmitter = debris->getComponent<eng::ParticleEmitter>();
+    for (const eng::Particle& p : debrisEmitter->particles()) {
+        falling += debrisEmitter->look(p).velocity.y < 0.0f ? 1.0f : 0.0f;
     }
     EXPECT_GT(falling, 0.0f) << "what was thrown up comes down";
     EXPECT_EQ(shown("Fire").size(), 1u) << "the wreck burns on until it is removed";
