@@ -15,6 +15,7 @@ namespace eng {
 
 class GameObject;
 class Transform;
+class UiElement;
 class World;
 struct Time;
 
@@ -78,6 +79,9 @@ public:
     virtual void onTriggerStay(GameObject&) {}
     virtual void onTriggerExit(GameObject&) {}
     virtual void inspect(Inspector&) const {}
+    // The user interface's own element, or none: the layout asks every component of every
+    // shown canvas each frame, which a cast would make a search of the class tree.
+    virtual UiElement* asUiElement() { return nullptr; }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -20,6 +20,8 @@ enum class JoystickKeys {
 // move-ended event. While not activated it ignores touches and keys, and move() does nothing.
 class Joystick : public UiElement {
 public:
+    Joystick* asJoystick() override { return this; }
+
     using Moved = std::function<void(const std::string& name, Vec2 axes)>;
     using Ended = std::function<void(const std::string& name)>;
 

@@ -5,6 +5,8 @@
 
 namespace eng {
 
+class Joystick;
+
 // A rectangle of the user interface, laid out on a canvas of 1280 x 720 reference pixels that
 // is scaled to the window. Anchors are fractions of the parent rectangle (0,0 bottom left, 1,1
 // top right); with both anchors equal the element keeps `size`, else it stretches between them
@@ -27,6 +29,10 @@ public:
     // rectangle and blocks everything below it; the press goes to the nearest button, joystick
     // or scroll bar on its object or above it.
     bool receivesPointer = true;
+
+    UiElement* asUiElement() override { return this; }
+    // The element as an on-screen joystick, or none: asked of every element each frame.
+    virtual Joystick* asJoystick() { return nullptr; }
 
     // Places the element at an anchor of its parent with a size (a common builder shortcut).
     UiElement& place(Vec2 anchor, Vec2 offset, Vec2 elementSize) {

@@ -16,7 +16,7 @@ namespace {
 
 const UiElement* firstElement(const GameObject& o) {
     for (const auto& c : o.components()) {
-        if (auto* e = dynamic_cast<const UiElement*>(c.get())) {
+        if (const UiElement* e = c->asUiElement()) {
             return e;
         }
     }
@@ -70,11 +70,11 @@ void UiLayout::layoutObject(const GameObject& object, const Frame& parent, const
         return;
     }
     // One look at each component finds the elements and the scroll view among them: the layout
-    // is built every frame, and a cast that misses costs as much as one that hits.
+    // is built every frame.
     const std::size_t own = nodes_.size();
     const ScrollView* view = nullptr;
     for (const auto& c : object.components()) {
-        if (auto* e = dynamic_cast<UiElement*>(c.get())) {
+        if (UiElement* e = c->asUiElement()) {
             nodes_.push_back({e, {}, clip});
             if (!view && dynamic_cast<const ScrollView*>(e)) {
                 view = object.getComponent<ScrollView>(); // the first one not being removed
@@ -143,7 +143,7 @@ void UiLayout::layoutRow(const GameObject& content, ScrollContext context, UiRec
     const Frame row{{left, view.min.y}, {left + total, view.max.y}};
     const UiRect rowPixels = toPixels(row);
     for (const auto& c : content.components()) {
-        if (auto* e = dynamic_cast<UiElement*>(c.get())) {
+        if (UiElement* e = c->asUiElement()) {
             nodes_.push_back({e, rowPixels, clip});
         }
     }

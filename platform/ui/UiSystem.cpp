@@ -339,7 +339,7 @@ void UiSystem::driveJoysticks(World& world) {
     const Vec2 arrows = arrowAxes(world.input());
     std::vector<Ref<Joystick>> keyed;
     for (const UiNode& n : layout_.nodes()) {
-        auto* j = dynamic_cast<Joystick*>(n.element);
+        Joystick* j = n.element->asJoystick();
         if (j && j->keys == JoystickKeys::Arrows && j->enabled() && j->activated) {
             keyed.emplace_back(j);
         }
