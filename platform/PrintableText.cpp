@@ -54,6 +54,19 @@ void appendHex(std::string& out, std::string_view prefix, unsigned value) {
 } // namespace
 
 bool isPrintable(std::string_view text) {
+    // Nearly every line is plain printable ASCII: one tight pass over it first, which the
+    // compiler turns into whole words at a time; only the rest is decoded.
+    const auto plain = [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c < 0x7F;
+    };
+    bool allPlain = true;
+    for (const char ch : text) {
+        allPlain &= plain(ch);
+    }
+    if (allPlain) {
+        return true;
+    }
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
