@@ -409,9 +409,11 @@ void Navigation::afterUpdate(World&, float dt) {
         }
     }
     const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
-    for (int i = 0; i < steps; ++i) {
-        mesh_->crowd->update(dt / static_cast<float>(steps), nullptr);
-    }
+    detourTime_.time([&] {
+        for (int i = 0; i < steps; ++i) {
+            mesh_->crowd->update(dt / static_cast<float>(steps), nullptr);
+        }
+    });
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ >= 0) {
             follow(*agent, dt);

@@ -2,6 +2,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/Geometry.h"
+#include "platform/LibraryTimer.h"
 #include "platform/nav/NavSettings.h"
 
 #include <cstdint>
@@ -59,6 +60,8 @@ public:
     // either end is off the mesh or no path joins them.
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
     std::size_t agentCount() const;
+    // Detour's own crowd updates, timed when switched on.
+    LibraryTimer& detourTime() { return detourTime_; }
 
     void afterUpdate(World& world, float dt) override;
     void sceneUnloading(World& world) override;
@@ -84,6 +87,7 @@ private:
     bool fromCache_ = false;
     std::vector<NavMeshAgent*> agents_;
     std::uint32_t randomState_ = 0x2545f491u;
+    LibraryTimer detourTime_;
 };
 
 } // namespace eng

@@ -93,7 +93,7 @@ void PhysicsWorld::fixedStep(World&, float step) {
     step_ = step;
     ++steps_;
     impl_->syncPoses();
-    impl_->world.stepSimulation(step, 1, step);
+    bulletTime_.time([&] { impl_->world.stepSimulation(step, 1, step); });
     impl_->writeBack();
     impl_->collectPairs();
     impl_->dispatchPairs();

@@ -2,6 +2,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/Geometry.h"
+#include "platform/LibraryTimer.h"
 #include "platform/Math.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -72,6 +73,8 @@ public:
     // Bullet objects in the world (bodies, static colliders, trigger zones, controllers).
     int collisionObjectCount() const;
     int stepCount() const { return steps_; }
+    // Bullet's own simulation steps, timed when switched on.
+    LibraryTimer& bulletTime() { return bulletTime_; }
 
     void fixedStep(World& world, float step) override;
     // Forgets every contact and overlap without callbacks: the scene's objects are going.
@@ -93,6 +96,7 @@ private:
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     float step_ = 0.02f;
     int steps_ = 0;
+    LibraryTimer bulletTime_;
 };
 
 } // namespace eng
