@@ -43,9 +43,8 @@ void BulletScript::update() {
     if (fireHit) {
         return;
     }
-    const auto hit = eng::PhysicsWorld::of(world()).raycast(transform().position(),
-                                                            transform().forward(), kProbeLength,
-                                                            eng::QueryTriggers::Hit, &gameObject());
+    const auto hit = eng::PhysicsWorld::of(world()).probe(
+        line_, transform().position(), transform().forward(), kProbeLength, &gameObject());
     if (!hit || !hit->object) {
         return;
     }

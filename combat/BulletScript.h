@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <string>
 
@@ -62,4 +63,5 @@ private:
     void report(Outcome outcome, bool wreckedACar);
 
     std::string hitSourceLine_;
+    eng::PhysicsWorld::LineProbe line_; // a shot flies straight: its probe keeps to one line
 };

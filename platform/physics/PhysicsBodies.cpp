@@ -101,6 +101,9 @@ void PhysicsWorld::Impl::destroyAround(GameObject& scopeRoot, std::vector<std::u
 }
 
 void PhysicsWorld::Impl::removeBody(Body& body) {
+    if (body.group == kStatic && !body.hasMoved && body.object) {
+        stillChanges.note(*body.object);
+    }
     for (auto& zone : body.zones) {
         world.removeCollisionObject(zone->object.get());
     }
@@ -265,6 +268,11 @@ void PhysicsWorld::Impl::addToWorld(Body& body) {
     }
     object.setFlags(object.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world.addRigidBody(&object, body.group, maskOf(body.group));
+    if (body.group == kStatic) {
+        // Colliders on the parts of an object move with its animation: never taken as still.
+        body.hasMoved = body.hasChildParts;
+        stillChanges.note(object);
+    }
     if (rigid) {
         rigid->applyMaterial();
     }

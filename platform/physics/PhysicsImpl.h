@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -82,6 +83,7 @@ struct Body {
     Proxy proxy;
     bool hasChildParts = false;
     int group = kStatic;
+    bool hasMoved = false; // a static collider that has moved since it joined stands still no more
     // The local pose last read from or written to the transform, to notice teleports.
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -145,6 +147,26 @@ struct MoveContact {
     Vec3 velocity{0.0f}; // the controller's, of that move
 };
 
+// The latest changes to the colliders that stand still (static ones that have not moved since
+// they joined): for each, the box it took or left. A line probe keeps what it met among those
+// colliders and looks here for a change across the rest of its way.
+class StillChanges {
+public:
+    static constexpr std::size_t kKept = 64;
+    void note(const btCollisionObject& object);
+    std::uint64_t count() const { return count_; }
+    // Whether a change after the first `seen` touched the segment; true as well when some of
+    // them are no longer kept.
+    bool crossed(std::uint64_t seen, const btVector3& from, const btVector3& to) const;
+
+private:
+    struct Box {
+        btVector3 low, high;
+    };
+    std::array<Box, kKept> boxes_{};
+    std::uint64_t count_ = 0;
+};
+
 } // namespace physics
 
 struct PhysicsWorld::Impl {
@@ -158,6 +180,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<physics::Body>> bodies;
+    physics::StillChanges stillChanges;
     std::unordered_map<std::uint64_t, physics::Body*> byOwner;
     std::vector<Ref<RigidBody>> forced;
     std::vector<CharacterController*> controllers;

@@ -16,9 +16,16 @@ namespace {
 // Rays longer than this are cut to it: the city is far smaller, and Bullet needs an end point.
 constexpr float kLongestRay = 100000.0f;
 
+// Which colliders a cast tries: all, or only those that stand still, or only the others.
+enum class Among { All, Still, Moving };
+
+bool standsStill(const Proxy& proxy) {
+    return !proxy.isTrigger && proxy.body && proxy.body->group == kStatic && !proxy.body->hasMoved;
+}
+
 struct ClosestHit : btCollisionWorld::RayResultCallback {
-    ClosestHit(bool triggers, Handle startsInside, std::string_view tag)
-        : hitTriggers(triggers), passOver(startsInside), passOverTag(tag) {
+    ClosestHit(bool triggers, Handle startsInside, std::string_view tag, Among tried)
+        : hitTriggers(triggers), passOver(startsInside), passOverTag(tag), among(tried) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask =
             kDynamic | kStatic | kKinematic | kCharacter | (triggers ? (kZone | kBodyZone) : 0);
@@ -37,13 +44,16 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         if (!RayResultCallback::needsCollision(candidate)) {
             return false;
         }
-        if (passOver == Handle{} && passOverTag.empty()) {
+        if (passOver == Handle{} && passOverTag.empty() && among == Among::All) {
             return true;
         }
         const auto* object = static_cast<const btCollisionObject*>(candidate->m_clientObject);
         const auto* proxy = object ? static_cast<const Proxy*>(object->getUserPointer()) : nullptr;
         if (!proxy) {
-            return true;
+            return among != Among::Still;
+        }
+        if (among != Among::All && standsStill(*proxy) != (among == Among::Still)) {
+            return false;
         }
         if (passOver != Handle{} && proxy->ownerHandle == passOver) {
             return false;
@@ -54,6 +64,7 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     bool hitTriggers;
     Handle passOver;              // the object the ray starts inside, if any
     std::string_view passOverTag; // objects passed over whole, if any
+    Among among;
     btVector3 normal;
     int part = -1;
 };
@@ -89,30 +100,22 @@ private:
 // visits every node the segment's direction could reach before cutting at its end.
 constexpr float kShortRay = 16.0f;
 
-} // namespace
-
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                QueryTriggers triggers,
-                                                const GameObject* startsInside,
-                                                std::string_view passOverTag) const {
-    const float length = glm::length(direction);
-    if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
-        return std::nullopt;
-    }
-    const Vec3 unit = direction / length;
+std::optional<RaycastHit> cast(btCollisionWorld& world, Vec3 origin, Vec3 unit, float maxDistance,
+                               QueryTriggers triggers, const GameObject* startsInside,
+                               std::string_view passOverTag, Among among) {
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * reach);
     ClosestHit hit(triggers == QueryTriggers::Hit, startsInside ? startsInside->handle() : Handle{},
-                   passOverTag);
+                   passOverTag, among);
     if (reach <= kShortRay) {
         RayThroughBox overlaps(from, to, hit);
         btVector3 low = from, high = from;
         low.setMin(to);
         high.setMax(to);
-        impl_->world.getBroadphase()->aabbTest(low, high, overlaps);
+        world.getBroadphase()->aabbTest(low, high, overlaps);
     } else {
-        impl_->world.rayTest(from, to, hit);
+        world.rayTest(from, to, hit);
     }
     if (!hit.hasHit()) {
         return std::nullopt;
@@ -146,6 +149,110 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         return std::nullopt;
     }
     return out;
+}
+
+// The segment meets the box (both ends included).
+bool touches(const btVector3& from, const btVector3& to, const btVector3& low,
+             const btVector3& high) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float span = to[axis] - from[axis];
+        if (std::abs(span) < 1e-12f) {
+            if (from[axis] < low[axis] || from[axis] > high[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float a = (low[axis] - from[axis]) / span, b = (high[axis] - from[axis]) / span;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A margin round every changed box, so that a hit on its very surface counts as touched.
+constexpr float kChangeMargin = 0.05f;
+
+} // namespace
+
+void StillChanges::note(const btCollisionObject& object) {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 margin(kChangeMargin, kChangeMargin, kChangeMargin);
+    boxes_[count_ % kKept] = {low - margin, high + margin};
+    ++count_;
+}
+
+bool StillChanges::crossed(std::uint64_t seen, const btVector3& from, const btVector3& to) const {
+    if (count_ - seen > kKept) {
+        return true;
+    }
+    for (std::uint64_t k = seen; k < count_; ++k) {
+        const Box& box = boxes_[k % kKept];
+        if (touches(from, to, box.low, box.high)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                QueryTriggers triggers,
+                                                const GameObject* startsInside,
+                                                std::string_view passOverTag) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    return cast(impl_->world, origin, direction / length, maxDistance, triggers, startsInside,
+                passOverTag, Among::All);
+}
+
+std::optional<RaycastHit> PhysicsWorld::probe(LineProbe& line, Vec3 origin, Vec3 direction,
+                                              float maxDistance,
+                                              const GameObject* startsInside) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    const Vec3 unit = direction / length;
+    StillChanges& changes = impl_->stillChanges;
+    // A body's step may turn its axes by a rounding: "along the line" allows for it.
+    const Vec3 off = origin - line.start;
+    float along = glm::dot(off, line.unit);
+    bool keep = line.known && glm::dot(unit, line.unit) > 1.0f - 1e-6f && along >= 0.0f &&
+                glm::length(off - line.unit * along) < 1e-3f &&
+                (!line.still || along < line.still->distance); // past it: what lies beyond
+    if (keep && line.changesSeen != changes.count()) {
+        // Only a change across the rest of the way, up to the kept hit, can alter what is met.
+        const float reach = line.still ? line.still->distance - along + kChangeMargin : kLongestRay;
+        keep = !changes.crossed(line.changesSeen, toBt(origin), toBt(origin + unit * reach));
+    }
+    if (!keep) {
+        line.start = origin;
+        line.unit = unit;
+        line.known = true;
+        line.still = cast(impl_->world, origin, unit, kUnlimited, QueryTriggers::Hit, startsInside,
+                          {}, Among::Still);
+        along = 0.0f;
+    }
+    line.changesSeen = changes.count();
+    std::optional<RaycastHit> nearest = cast(impl_->world, origin, unit, maxDistance,
+                                             QueryTriggers::Hit, startsInside, {}, Among::Moving);
+    if (line.still) {
+        const float ahead = line.still->distance - along;
+        if (ahead <= maxDistance && (!nearest || ahead < nearest->distance)) {
+            nearest = line.still;
+            nearest->distance = ahead;
+        }
+    }
+    return nearest;
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,

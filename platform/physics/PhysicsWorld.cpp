@@ -188,6 +188,11 @@ void PhysicsWorld::Impl::syncPoses() {
             body.localPosition = t.localPosition();
             body.localRotation = t.localRotation();
             if (body.object) {
+                const bool leavesStill = body.group == kStatic && !body.hasMoved;
+                if (leavesStill) { // where it stood, and below where it goes
+                    stillChanges.note(*body.object);
+                    body.hasMoved = true;
+                }
                 body.object->setWorldTransform(pose);
                 if (body.group == kDynamic) {
                     // A teleport: no sweep from the old place, velocity kept.
@@ -197,6 +202,9 @@ void PhysicsWorld::Impl::syncPoses() {
                     body.rigidRaw->previousRotation_ = t.rotation();
                 } else if (body.group == kStatic) {
                     world.updateSingleAabb(body.object.get());
+                    if (leavesStill) {
+                        stillChanges.note(*body.object);
+                    }
                 }
             }
             if (!body.rigidRaw) {

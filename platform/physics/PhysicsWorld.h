@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -61,6 +62,21 @@ public:
                                       std::string_view passOverTag = {}) const;
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimited,
                                       QueryTriggers triggers = QueryTriggers::Hit) const;
+    // A ray cast again and again along one straight line, each time from further along it: a
+    // shot's probe every frame, triggers hit. What it meets among the colliders that stand
+    // still (static ones that have not moved since they joined: the city) is found once, for
+    // the whole line, and kept until one of them is added, moved or removed across the rest of
+    // the way; only the others are tried at each cast. A cast off the line, or along another
+    // direction, starts a new line.
+    struct LineProbe {
+        Vec3 start{0.0f};
+        Vec3 unit{0.0f};
+        bool known = false;
+        std::uint64_t changesSeen = 0;
+        std::optional<RaycastHit> still; // its distance counts from `start`
+    };
+    std::optional<RaycastHit> probe(LineProbe& line, Vec3 origin, Vec3 direction, float maxDistance,
+                                    const GameObject* startsInside) const;
     // A ray from the camera through a screen point (pixels, origin at the top left).
     std::optional<RaycastHit> raycastFromCamera(const Camera& camera, Vec2 screenPoint,
                                                 Vec2 screenSize, float maxDistance = kUnlimited,

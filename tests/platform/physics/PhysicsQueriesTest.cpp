@@ -3,6 +3,10 @@
 
 #include "platform/render/Camera.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST_F(PhysicsTest, RaycastHitsTheNearerOfTwoBoxesAndMissesBeyondItsLength) {
@@ -77,6 +81,62 @@ TEST_F(PhysicsTest, RayFromACameraThroughTheScreenCentreHitsWhatItLooksAt) {
     EXPECT_EQ(hit->object->name(), "target");
     cam->transform().setEulerAngles({0, 90, 0}); // looking along +X now
     EXPECT_FALSE(physics.raycastFromCamera(*camera, {400, 300}, {800, 600}));
+}
+
+} // namespace
+
+namespace {
+
+// A line probe walked along its line, as a shot's probe goes, must meet what a plain ray cast
+// from each point meets, whatever is added, moved or removed ahead of it on the way; off the
+// line it starts a new one.
+TEST_F(PhysicsTest, ALineProbeMeetsWhatAPlainRayMeetsAsTheWayChanges) {
+    box("far wall", {0, 0, 30});
+    GameObject* door = box("door", {6, 0, 24}); // off the way until it moves
+    GameObject* shot = ball("shot", {0, 0, -5}, 0.2f);
+    steps(1);
+    GameObject* added = nullptr;
+    // What happens once the probe has come this far.
+    const std::vector<std::pair<float, std::function<void()>>> changes = {
+        {2.0f,
+         [&] {
+             added = box("added wall", {0, 0, 10});
+         }},
+        {9.0f, [&] { world.destroy(added), frames(1); }}, // just as the probe meets it
+        {12.0f,
+         [&] {
+             box("second wall", {0, 0, 16});
+         }},
+        {18.0f,
+         [&] {
+             door->transform().setPosition({0, 0, 24}), steps(1);
+         }},
+        {20.0f,
+         [&] {
+             ball("ball", {0, 0, 22});
+         }},
+    };
+    for (const float x : {0.0f, 0.3f}) { // the second walk starts off the first line
+        SCOPED_TRACE(x);
+        eng::PhysicsWorld::LineProbe line;
+        std::size_t next = 0;
+        // Never from a face itself, where a rounding decides whether a plain ray meets it.
+        for (float z = 0.1f; z < 31.0f; z += 0.25f) {
+            SCOPED_TRACE(z);
+            for (; x == 0.0f && next < changes.size() && changes[next].first <= z; ++next) {
+                changes[next].second();
+            }
+            const Vec3 at{x, 0.0f, z};
+            const auto probed = physics.probe(line, at, {0, 0, 1}, 1.3f, shot);
+            const auto cast = physics.raycast(at, {0, 0, 1}, 1.3f, eng::QueryTriggers::Hit, shot);
+            ASSERT_EQ(probed.has_value(), cast.has_value());
+            if (cast) {
+                EXPECT_EQ(probed->object, cast->object);
+                EXPECT_NEAR(probed->distance, cast->distance, 1e-4f);
+                EXPECT_NEAR(glm::distance(probed->point, cast->point), 0.0f, 1e-4f);
+            }
+        }
+    }
 }
 
 } // namespace
