@@ -33,10 +33,14 @@ float UiLayout::scaleFor(Vec2 windowPixels) {
                     windowPixels.y / UiElement::kReferenceSize.y);
 }
 
-void UiLayout::build(const World& world, Vec2 windowPixels) {
+void UiLayout::clear() {
     nodes_.clear();
     scrolls_.clear();
     overflows_.clear();
+}
+
+void UiLayout::build(const World& world, Vec2 windowPixels) {
+    clear();
     if (windowPixels.x <= 0.0f || windowPixels.y <= 0.0f) {
         windowPixels = UiElement::kReferenceSize;
     }

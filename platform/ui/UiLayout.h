@@ -55,6 +55,8 @@ public:
     static float scaleFor(Vec2 windowPixels);
 
     void build(const World& world, Vec2 windowPixels);
+    // Holds nothing until built again.
+    void clear();
 
     const std::vector<UiNode>& nodes() const { return nodes_; }
     float scale() const { return scale_; }

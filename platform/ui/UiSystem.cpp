@@ -55,6 +55,13 @@ void UiSystem::beginFrame(World& world) {
     // Taps of an earlier frame that no pointer event claimed (a button lay over the object).
     std::erase_if(pendingTaps_, [this](const PendingTap& t) { return t.frame < frame_; });
     deliveredEvents_ = 0;
+    // Where everything lies matters only to a pointer event, a held touch or stick, or an
+    // arrow key; a frame with none of them (most frames of a headless run) builds no layout.
+    if (world.input().pointerEvents().empty() && captures_.empty() && drives_.empty() &&
+        arrowAxes(world.input()) == Vec2(0.0f)) {
+        layout_.clear();
+        return;
+    }
     layout_.build(world, world.services().screenSize);
     deliverPointerEvents(world);
     driveJoysticks(world);
