@@ -76,8 +76,12 @@ struct LogState {
 
     // To the console and the file, through their buffers.
     void output(LogLevel level, std::string_view line) {
+        const bool console = toConsole(level);
+        if (!console && !file.isOpen()) {
+            return; // no clock reading for a line that goes nowhere: shots log one a frame
+        }
         const Clock::time_point at = now();
-        if (toConsole(level)) {
+        if (console) {
             consoleRepeats.see(level, line, at);
         }
         if (file.isOpen()) {
