@@ -132,12 +132,16 @@ void ParticleEmitter::spawnAt(Vec3 position) {
     }
     Particle p;
     p.origin = position;
-    const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
-    // A tracer's particles are born still: no turn of a zero velocity into the world.
+    // A tracer's particles are born still, all alike: no turn of a zero velocity into the
+    // world, and no random numbers that would only be multiplied by nought.
     const Vec3 launch = settings.velocity == Vec3(0.0f)
                             ? Vec3(0.0f)
                             : transform().transformDirection(settings.velocity);
-    p.launch = launch + jitter * settings.spread;
+    p.launch = launch;
+    if (settings.spread != 0.0f) {
+        const Vec3 jitter{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
+        p.launch += jitter * settings.spread;
+    }
     if (settings.ringRadius > 0.0f) {
         // The golden angle spreads any number of particles evenly round the circle, a burst
         // as well as a steady stream, without a random gap.
@@ -147,7 +151,8 @@ void ParticleEmitter::spawnAt(Vec3 position) {
         p.origin += outward * settings.ringRadius;
         p.launch += outward * settings.ringSpeed;
     }
-    p.lifetime = std::max(0.05f, settings.lifetime + random(-1.0f, 1.0f) * settings.lifetimeJitter);
+    const float jitter = settings.lifetimeJitter != 0.0f ? random(-1.0f, 1.0f) : 0.0f;
+    p.lifetime = std::max(0.05f, settings.lifetime + jitter * settings.lifetimeJitter);
     particles_.push_back(p);
 }
 
