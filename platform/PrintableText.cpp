@@ -1,5 +1,8 @@
 #include "platform/PrintableText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace eng {
 namespace {
 
@@ -54,17 +57,23 @@ void appendHex(std::string& out, std::string_view prefix, unsigned value) {
 } // namespace
 
 bool isPrintable(std::string_view text) {
-    // Nearly every line is plain printable ASCII: one tight pass over it first, which the
-    // compiler turns into whole words at a time; only the rest is decoded.
-    const auto plain = [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c >= 0x20 && c < 0x7F;
-    };
-    bool allPlain = true;
-    for (const char ch : text) {
-        allPlain &= plain(ch);
+    // Nearly every line is plain printable ASCII (0x20 to 0x7E): eight bytes at a time first,
+    // and only a text with anything else is decoded character by character.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::size_t at = 0;
+    bool plain = true;
+    for (; plain && at + 8 <= text.size(); at += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + at, 8);
+        const std::uint64_t below = (w - kOnes * 0x20) & ~w; // a byte under 0x20 sets its top
+        const std::uint64_t above = (w & ~kHighs) + kOnes;   // a byte of 0x7F or more, too
+        plain = ((below | above | w) & kHighs) == 0;
     }
-    if (allPlain) {
+    for (; plain && at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        plain = c >= 0x20 && c < 0x7F;
+    }
+    if (plain) {
         return true;
     }
     for (std::size_t i = 0; i < text.size();) {

@@ -22,6 +22,18 @@ TEST(PrintableText, EscapesControlCharactersAndBytesThatAreNotUtf8) {
         {"next line \xc2\x85", "next line \\u0085"},                          // a C1 control
         {"\xe7\xac\xac\xe4\xb8\x80\xe5\x85\xb3 caf\xc3\xa9 \xf0\x9f\x9a\x97", // Chinese, é, a car
          "\xe7\xac\xac\xe4\xb8\x80\xe5\x85\xb3 caf\xc3\xa9 \xf0\x9f\x9a\x97"},
+        // Plain text is read eight bytes at a time: a stray byte anywhere in a block, or in
+        // the tail after the blocks, must still show.
+        {"Hit Source: EnemyRobot3 ~ {all} printable", "Hit Source: EnemyRobot3 ~ {all} printable"},
+        {"12345678 \x1f"
+         "345678",
+         "12345678 \\x1f345678"},
+        {"1234567\x7f"
+         "12345678",
+         "1234567\\x7f12345678"},
+        {"12345678123456\x01", "12345678123456\\x01"},
+        {"12345678 caf\xc3\xa9!", "12345678 caf\xc3\xa9!"},
+        {"1234567812345678\x80", "1234567812345678\\x80"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::printable(c.text), c.shown) << c.shown;
