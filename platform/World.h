@@ -114,6 +114,10 @@ public:
     // Runs the creation callbacks that wait (called by the frame loop after each callback).
     void flushCreation();
 
+    // Changes whenever the tree does in a way that can alter a find's answer: an object made,
+    // removed, moved to another parent, shown, hidden or tagged.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+
     // --- frame ---
     void runFrame(double realDelta);
     Time& time() { return time_; }

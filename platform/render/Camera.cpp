@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -42,11 +43,17 @@ Ray Camera::screenPointToRay(Vec2 screen, Vec2 screenSize) const {
     return {transform().position(), glm::normalize(transform().rotation() * local)};
 }
 
+namespace {
+std::uint64_t gShownCamerasChanged = 0;
+}
+
 void Camera::onEnable() {
+    ++gShownCamerasChanged;
     activeList<Camera>().add(this);
 }
 
 void Camera::onDisable() {
+    ++gShownCamerasChanged;
     activeList<Camera>().remove(this);
 }
 
@@ -76,24 +83,41 @@ std::vector<std::size_t> placeInHierarchy(const World& world, const GameObject& 
 
 Camera* Camera::picking(const World& world) {
     // Several components ask every frame, so this looks at the shown cameras only (a handful)
-    // rather than at every object; they are put in hierarchy order, where the first one counts.
-    std::vector<std::pair<std::vector<std::size_t>, Camera*>> shown;
-    for (Camera* c : active()) {
-        if (&c->world() == &world && c->enabled() && c->gameObject().activeInHierarchy()) {
-            shown.emplace_back(std::vector<std::size_t>{}, c);
+    // rather than at every object; they are put in hierarchy order, where the first one counts,
+    // and kept in it until the tree or the shown cameras change.
+    struct Order {
+        const World* world = nullptr;
+        std::uint64_t tree = 0, cameras = 0;
+        std::vector<Camera*> shown;
+    };
+    thread_local Order order;
+    if (order.world != &world || order.tree != world.treeVersion() ||
+        order.cameras != gShownCamerasChanged) {
+        std::vector<std::pair<std::vector<std::size_t>, Camera*>> placed;
+        for (Camera* c : active()) {
+            if (&c->world() == &world) {
+                placed.emplace_back(std::vector<std::size_t>{}, c);
+            }
         }
-    }
-    if (shown.size() > 1) {
-        for (auto& [place, c] : shown) {
-            place = placeInHierarchy(world, c->gameObject());
+        if (placed.size() > 1) {
+            for (auto& [place, c] : placed) {
+                place = placeInHierarchy(world, c->gameObject());
+            }
+            // Stable: cameras on one object keep the order they were added in.
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         }
-        // Stable: cameras on one object keep the order they were added in.
-        std::stable_sort(shown.begin(), shown.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        order = {&world, world.treeVersion(), gShownCamerasChanged, {}};
+        for (const auto& each : placed) {
+            order.shown.push_back(each.second);
+        }
     }
     Camera* tagged = nullptr;
     Camera* any = nullptr;
-    for (const auto& [place, c] : shown) {
+    for (Camera* c : order.shown) {
+        if (!c->enabled() || !c->gameObject().activeInHierarchy()) {
+            continue;
+        }
         if (c->usedForPicking) {
             return c;
         }
