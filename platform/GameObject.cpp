@@ -3,6 +3,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
@@ -17,8 +18,8 @@ GameObject::~GameObject() {
 
 void GameObject::setTag(std::string tag) {
     if (tag != tag_) {
-        tag_ = std::move(tag);
-        world_.treeChanged();
+        const std::string from = std::exchange(tag_, std::move(tag));
+        world_.tagChanged(*this, from);
     }
 }
 
@@ -27,7 +28,7 @@ void GameObject::setActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    world_.treeChanged();
+    world_.treeChanged(*this);
     propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -72,7 +73,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     std::erase(oldSiblings, this);
     parent_ = parent;
     (parent ? parent->children_ : world_.roots_).push_back(this);
-    world_.treeChanged();
+    world_.treeChanged(*this);
     if (parent) {
         survivesSceneLoad_ = false;
     }

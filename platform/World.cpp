@@ -24,7 +24,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     GameObject* object = owned_.back().get();
     object->ownedSlot_ = owned_.size() - 1;
     ++objectCount_;
-    treeChanged();
+    treeChanged(*object);
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);
@@ -60,7 +60,7 @@ void World::destroy(GameObject* object, float delay) {
         return;
     }
     object->removing_ = true;
-    treeChanged();
+    treeChanged(*object);
     pendingRemoval_.push_back(object);
 }
 
@@ -126,6 +126,33 @@ GameObject* World::find(std::string_view name) const {
     return firstFindable([name](const GameObject* o) { return o->name() == name; });
 }
 
+void World::treeChanged(const GameObject& where) {
+    ++treeVersion_;
+    if (!tagFinds_.empty()) {
+        forgetTagFindsIn(where);
+    }
+}
+
+void World::forgetTagFindsIn(const GameObject& subtree) {
+    for (TagFind& known : tagFinds_) {
+        if (known.tag == subtree.tag()) {
+            known.firstKnown = known.allKnown = false;
+        }
+    }
+    for (const GameObject* child : subtree.children()) {
+        forgetTagFindsIn(*child);
+    }
+}
+
+void World::tagChanged(const GameObject& object, std::string_view from) {
+    ++treeVersion_;
+    for (TagFind& known : tagFinds_) {
+        if (known.tag == from || known.tag == object.tag()) {
+            known.firstKnown = known.allKnown = false;
+        }
+    }
+}
+
 World::TagFind& World::tagFind(std::string_view tag) const {
     for (TagFind& known : tagFinds_) {
         if (known.tag == tag) {
@@ -139,16 +166,16 @@ World::TagFind& World::tagFind(std::string_view tag) const {
 
 GameObject* World::findWithTag(std::string_view tag) const {
     TagFind& known = tagFind(tag);
-    if (known.firstAt != treeVersion_) {
+    if (!known.firstKnown) {
         known.first = firstFindable([tag](const GameObject* o) { return o->tag() == tag; });
-        known.firstAt = treeVersion_;
+        known.firstKnown = true;
     }
     return known.first;
 }
 
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
     TagFind& known = tagFind(tag);
-    if (known.allAt != treeVersion_) {
+    if (!known.allKnown) {
         // The same walk as a find, on to the end.
         known.all.clear();
         firstFindable([&known, tag](GameObject* o) {
@@ -157,7 +184,7 @@ std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
             }
             return false;
         });
-        known.allAt = treeVersion_;
+        known.allKnown = true;
     }
     return known.all;
 }

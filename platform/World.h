@@ -195,11 +195,15 @@ private:
         bool stopped = false;
     };
 
-    // Every change that can alter a find's answer; the objects report theirs.
-    void treeChanged() { ++treeVersion_; }
+    // Every change that can alter a find's answer; the objects report theirs, with the object
+    // whose subtree it touched: an answer by tag is kept until a change touches an object of
+    // its tag (shots come and go every frame; the enemies' answer stays).
+    void treeChanged(const GameObject& where);
+    void tagChanged(const GameObject& object, std::string_view from);
+    void forgetTagFindsIn(const GameObject& subtree);
     struct TagFind {
         std::string tag;
-        std::uint64_t firstAt = 0, allAt = 0; // the tree's version each answer holds for
+        bool firstKnown = false, allKnown = false;
         GameObject* first = nullptr;
         std::vector<GameObject*> all;
     };

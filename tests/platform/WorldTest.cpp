@@ -372,6 +372,12 @@ TEST_F(WorldTest, TagFindsFollowEveryChangeOfTheTree) {
         {"being removed", [&] { world.destroy(made); }, {"first"}},
         {"removed", [&] { world.runFrame(0.02); }, {"first"}},
         {"tagged again", [&] { second->setTag("Enemy"); }, {"second", "first"}},
+        // Changes to an untagged object reach the tagged ones below it.
+        {"its parent hidden", [&] { box->setActive(false); }, {"second"}},
+        {"its parent shown", [&] { box->setActive(true); }, {"second", "first"}},
+        {"its parent moved", [&] { box->setParent(second); }, {"second", "first"}},
+        {"its parent being removed", [&] { world.destroy(box); }, {"second", "first"}},
+        {"removed with its parent", [&] { world.runFrame(0.02); }, {"second"}},
     };
     const auto names = [](const std::vector<GameObject*>& objects) {
         std::vector<std::string> out;
