@@ -3,12 +3,12 @@
 #include <vector>
 
 namespace eng::handles {
+
+constinit detail::SlotView detail::gSlots;
+
 namespace {
 
-struct Slot {
-    void* target = nullptr;
-    std::uint32_t generation = 1;
-};
+using detail::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
@@ -18,6 +18,10 @@ struct Table {
 Table& table() {
     static Table t;
     return t;
+}
+
+void publish(const Table& t) {
+    detail::gSlots = {t.slots.data(), static_cast<std::uint32_t>(t.slots.size())};
 }
 
 } // namespace
@@ -31,6 +35,7 @@ Handle acquire(void* target) {
     } else {
         slot = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        publish(t); // the slots may have moved
     }
     t.slots[slot].target = target;
     return {slot, t.slots[slot].generation};
@@ -45,15 +50,6 @@ void release(Handle handle) {
     s.target = nullptr;
     ++s.generation;
     t.freeSlots.push_back(handle.slot);
-}
-
-void* lookup(Handle handle) {
-    const Table& t = table();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) {
-        return nullptr;
-    }
-    const Slot& s = t.slots[handle.slot];
-    return s.generation == handle.generation ? s.target : nullptr;
 }
 
 } // namespace eng::handles

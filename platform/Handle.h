@@ -21,7 +21,30 @@ struct Handle {
 namespace handles {
 Handle acquire(void* target);
 void release(Handle handle);
-void* lookup(Handle handle);
+
+namespace detail {
+struct Slot {
+    void* target = nullptr;
+    std::uint32_t generation = 1;
+};
+// Where the slots are now: read by every reference on every get, so the reading is inline.
+// Plain values, set before the first handle is made, so no order of starting up can find them
+// unset.
+struct SlotView {
+    const Slot* slots = nullptr;
+    std::uint32_t count = 0;
+};
+extern constinit SlotView gSlots;
+} // namespace detail
+
+inline void* lookup(Handle handle) {
+    const detail::SlotView view = detail::gSlots;
+    if (handle.slot == 0 || handle.slot >= view.count) {
+        return nullptr;
+    }
+    const detail::Slot& s = view.slots[handle.slot];
+    return s.generation == handle.generation ? s.target : nullptr;
+}
 } // namespace handles
 
 // A weak reference to an object or a component: reads as null after removal.
