@@ -123,13 +123,17 @@ void ParticleEmitter::spawn() {
     spawnAt(transform().position());
 }
 
+void ParticleEmitter::reserveOnce() {
+    if (particles_.capacity() == 0) {
+        particles_.reserve(static_cast<std::size_t>(settings.maxParticles)); // grows no more
+    }
+}
+
 void ParticleEmitter::spawnAt(Vec3 position) {
     if (static_cast<int>(particles_.size()) >= settings.maxParticles) {
         return;
     }
-    if (particles_.capacity() == 0) {
-        particles_.reserve(static_cast<std::size_t>(settings.maxParticles)); // grows no more
-    }
+    reserveOnce();
     Particle p;
     p.origin = position;
     // A tracer's particles are born still, all alike: no turn of a zero velocity into the
@@ -166,8 +170,18 @@ void ParticleEmitter::update() {
         if (settings.alongPath && moved_) {
             // Oldest first, so the trail ages from its tail to where the emitter is now.
             const Vec3 from = lastPosition_, to = here;
+            const bool alike = settings.velocity == Vec3(0.0f) && settings.spread == 0.0f &&
+                               settings.lifetimeJitter == 0.0f && settings.ringRadius <= 0.0f;
             for (int i = 0; i < count; ++i) {
-                spawnAt(from + (to - from) * (float(i + 1) / float(count)));
+                const Vec3 at = from + (to - from) * (float(i + 1) / float(count));
+                if (!alike) {
+                    spawnAt(at);
+                } else if (static_cast<int>(particles_.size()) < settings.maxParticles) {
+                    // A tracer's: born still, each as the next, as spawnAt would make them.
+                    reserveOnce();
+                    particles_.push_back(
+                        {at, Vec3(0.0f), 0.0f, std::max(0.05f, settings.lifetime)});
+                }
             }
         } else {
             emit(count);

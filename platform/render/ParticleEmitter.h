@@ -86,6 +86,7 @@ private:
     float random(float lo, float hi);
     void spawn();
     void spawnAt(Vec3 position);
+    void reserveOnce();
 
     std::vector<Particle> particles_;
     bool emitting_ = false;
