@@ -19,7 +19,7 @@ GameObject::~GameObject() {
 void GameObject::setTag(std::string tag) {
     if (tag != tag_) {
         const std::string from = std::exchange(tag_, std::move(tag));
-        world_.tagChanged(*this, from);
+        world_.objectChanged(*this, from);
     }
 }
 
@@ -28,7 +28,7 @@ void GameObject::setActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    world_.treeChanged(*this);
+    world_.subtreeChanged(*this);
     propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -73,7 +73,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     std::erase(oldSiblings, this);
     parent_ = parent;
     (parent ? parent->children_ : world_.roots_).push_back(this);
-    world_.treeChanged(*this);
+    world_.subtreeChanged(*this);
     if (parent) {
         survivesSceneLoad_ = false;
     }

@@ -24,7 +24,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     GameObject* object = owned_.back().get();
     object->ownedSlot_ = owned_.size() - 1;
     ++objectCount_;
-    treeChanged(*object);
+    objectChanged(*object);
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);
@@ -60,7 +60,7 @@ void World::destroy(GameObject* object, float delay) {
         return;
     }
     object->removing_ = true;
-    treeChanged(*object);
+    objectChanged(*object); // what lies below stays findable until it is removed
     pendingRemoval_.push_back(object);
 }
 
@@ -126,28 +126,24 @@ GameObject* World::find(std::string_view name) const {
     return firstFindable([name](const GameObject* o) { return o->name() == name; });
 }
 
-void World::treeChanged(const GameObject& where) {
+void World::objectChanged(const GameObject& object, std::string_view formerTag) {
     ++treeVersion_;
-    if (!tagFinds_.empty()) {
-        forgetTagFindsIn(where);
-    }
+    forgetTagFinds(object.tag());
+    forgetTagFinds(formerTag);
 }
 
-void World::forgetTagFindsIn(const GameObject& subtree) {
-    for (TagFind& known : tagFinds_) {
-        if (known.tag == subtree.tag()) {
-            known.firstKnown = known.allKnown = false;
+void World::subtreeChanged(const GameObject& top) {
+    objectChanged(top);
+    if (!tagFinds_.empty()) {
+        for (const GameObject* child : top.children()) {
+            subtreeChanged(*child);
         }
     }
-    for (const GameObject* child : subtree.children()) {
-        forgetTagFindsIn(*child);
-    }
 }
 
-void World::tagChanged(const GameObject& object, std::string_view from) {
-    ++treeVersion_;
+void World::forgetTagFinds(std::string_view tag) {
     for (TagFind& known : tagFinds_) {
-        if (known.tag == from || known.tag == object.tag()) {
+        if (known.tag == tag) {
             known.firstKnown = known.allKnown = false;
         }
     }

@@ -195,12 +195,15 @@ private:
         bool stopped = false;
     };
 
-    // Every change that can alter a find's answer; the objects report theirs, with the object
-    // whose subtree it touched: an answer by tag is kept until a change touches an object of
-    // its tag (shots come and go every frame; the enemies' answer stays).
-    void treeChanged(const GameObject& where);
-    void tagChanged(const GameObject& object, std::string_view from);
-    void forgetTagFindsIn(const GameObject& subtree);
+    // Every change that can alter a find's answer; the objects report theirs. An answer by tag
+    // is kept until a change touches an object of its tag (shots come and go every frame; the
+    // enemies' answer stays).
+    //   objectChanged   that object alone: made, being removed, removed (each one of a
+    //                   removed subtree reports itself), retagged from `formerTag`
+    //   subtreeChanged  it and everything below it: shown, hidden, moved to another parent
+    void objectChanged(const GameObject& object, std::string_view formerTag = {});
+    void subtreeChanged(const GameObject& top);
+    void forgetTagFinds(std::string_view tag);
     struct TagFind {
         std::string tag;
         bool firstKnown = false, allKnown = false;

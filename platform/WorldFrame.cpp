@@ -227,7 +227,7 @@ void World::retire(Component& c) {
 
 void World::retire(GameObject& object) {
     object.removing_ = true;
-    treeChanged(object);
+    objectChanged(object);
     if (!object.retired_) {
         // Before its children, so objects are freed parents first, as they were made.
         object.retired_ = true;
