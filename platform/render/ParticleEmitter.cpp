@@ -104,7 +104,7 @@ void ParticleEmitter::onDisable() {
 
 void ParticleEmitter::inspect(Inspector& out) const {
     out.field("emitting", emitting_);
-    out.field("particles", static_cast<double>(particles_.size()));
+    out.field("particles", static_cast<double>(particles().size()));
 }
 
 const WalkSafeList<ParticleEmitter>& ParticleEmitter::active() {
@@ -125,12 +125,22 @@ void ParticleEmitter::spawn() {
 
 void ParticleEmitter::reserveOnce() {
     if (particles_.capacity() == 0) {
-        particles_.reserve(static_cast<std::size_t>(settings.maxParticles)); // grows no more
+        // Room for the living and as many dead in front of them: the dead are moved out once
+        // for many births. It grows no more.
+        particles_.reserve(2 * static_cast<std::size_t>(std::max(settings.maxParticles, 1)));
+    }
+}
+
+void ParticleEmitter::makeRoom() {
+    if (front_ > 0 && particles_.size() == particles_.capacity()) {
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(front_));
+        front_ = 0;
     }
 }
 
 void ParticleEmitter::spawnAt(Vec3 position) {
-    if (static_cast<int>(particles_.size()) >= settings.maxParticles) {
+    if (static_cast<int>(particles().size()) >= settings.maxParticles) {
         return;
     }
     reserveOnce();
@@ -157,58 +167,90 @@ void ParticleEmitter::spawnAt(Vec3 position) {
     }
     const float jitter = settings.lifetimeJitter != 0.0f ? random(-1.0f, 1.0f) : 0.0f;
     p.lifetime = std::max(0.05f, settings.lifetime + jitter * settings.lifetimeJitter);
+    noteLifetime(p.lifetime);
+    makeRoom();
     particles_.push_back(p);
 }
 
 void ParticleEmitter::update() {
     const float dt = time().deltaTime;
-    const Vec3 here = transform().position(); // worked out through the parents: asked once
-    if (emitting_ && settings.rate > 0.0f) {
+    const bool emits = emitting_ && settings.rate > 0.0f;
+    int count = 0;
+    if (emits) {
         owed_ += settings.rate * dt;
-        const int count = static_cast<int>(owed_);
+        count = static_cast<int>(owed_);
         owed_ -= static_cast<float>(count);
-        if (settings.alongPath && moved_) {
-            // Oldest first, so the trail ages from its tail to where the emitter is now.
-            const Vec3 from = lastPosition_, to = here;
-            const bool alike = settings.velocity == Vec3(0.0f) && settings.spread == 0.0f &&
-                               settings.lifetimeJitter == 0.0f && settings.ringRadius <= 0.0f;
-            for (int i = 0; i < count; ++i) {
-                const Vec3 at = from + (to - from) * (float(i + 1) / float(count));
-                if (!alike) {
-                    spawnAt(at);
-                } else if (static_cast<int>(particles_.size()) < settings.maxParticles) {
-                    // A tracer's: born still, each as the next, as spawnAt would make them.
-                    reserveOnce();
-                    particles_.push_back(
-                        {at, Vec3(0.0f), 0.0f, std::max(0.05f, settings.lifetime)});
-                }
-            }
-        } else {
+    }
+    if (settings.alongPath) {
+        // Only a trail needs where the emitter stood last frame (worked out through the parents).
+        const Vec3 here = transform().position();
+        if (emits && moved_) {
+            trail(lastPosition_, here, count);
+        } else if (emits) {
             emit(count);
         }
+        lastPosition_ = here;
+        moved_ = true;
+    } else if (emits) {
+        emit(count);
     }
-    lastPosition_ = here;
-    moved_ = true;
-    // Only the ages change here. They are oldest first, so the dead usually lead, and one shift
-    // of the rest closes the gap.
-    std::size_t dead = 0;
-    bool deadLead = true;
-    for (std::size_t i = 0; i < particles_.size(); ++i) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            deadLead = deadLead && dead == i;
-            ++dead;
-        }
-    }
-    if (dead > 0 && deadLead) {
-        particles_.erase(particles_.begin(),
-                         particles_.begin() + static_cast<std::ptrdiff_t>(dead));
-    } else if (dead > 0) {
-        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    }
+    age(dt);
     if (settings.destroyWhenDone && !isAlive()) {
         world().destroy(&gameObject());
+    }
+}
+
+void ParticleEmitter::trail(Vec3 from, Vec3 to, int count) {
+    // Oldest first, so the trail ages from its tail to where the emitter is now.
+    const bool alike = settings.velocity == Vec3(0.0f) && settings.spread == 0.0f &&
+                       settings.lifetimeJitter == 0.0f && settings.ringRadius <= 0.0f;
+    if (!alike) {
+        for (int i = 0; i < count; ++i) {
+            spawnAt(from + (to - from) * (float(i + 1) / float(count)));
+        }
+        return;
+    }
+    // A tracer's: born still, each as the next, as spawnAt would make them.
+    const float lifetime = std::max(0.05f, settings.lifetime);
+    if (count > 0) {
+        reserveOnce();
+        noteLifetime(lifetime);
+    }
+    for (int i = 0; i < count && static_cast<int>(particles().size()) < settings.maxParticles;
+         ++i) {
+        makeRoom();
+        particles_.push_back(
+            {from + (to - from) * (float(i + 1) / float(count)), Vec3(0.0f), 0.0f, lifetime});
+    }
+}
+
+void ParticleEmitter::noteLifetime(float lifetime) {
+    if (front_ < particles_.size() && particles_.back().lifetime != lifetime) {
+        lifetimesDiffer_ = true;
+    }
+}
+
+void ParticleEmitter::age(float dt) {
+    for (Particle *p = particles_.data() + front_, *end = particles_.data() + particles_.size();
+         p != end; ++p) {
+        p->age += dt;
+    }
+    // All are born at age nought and age alike, so ages fall from the oldest, at the front, to
+    // the youngest: with one lifetime for all, the dead are the ones in front, and are left
+    // behind the front mark.
+    while (front_ < particles_.size() && particles_[front_].age >= particles_[front_].lifetime) {
+        ++front_;
+    }
+    if (lifetimesDiffer_) {
+        const auto living = particles_.begin() + static_cast<std::ptrdiff_t>(front_);
+        particles_.erase(std::remove_if(living, particles_.end(),
+                                        [](const Particle& p) { return p.age >= p.lifetime; }),
+                         particles_.end());
+    }
+    if (front_ == particles_.size()) {
+        particles_.clear();
+        front_ = 0;
+        lifetimesDiffer_ = false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/WalkSafeList.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -70,8 +71,11 @@ public:
     void stop();          // no new particles; the living ones fade out
     void emit(int count); // extra particles now
     bool isEmitting() const { return emitting_; }
-    bool isAlive() const { return emitting_ || !particles_.empty(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    bool isAlive() const { return emitting_ || front_ < particles_.size(); }
+    // The living ones, oldest first.
+    std::span<const Particle> particles() const {
+        return std::span<const Particle>(particles_).subspan(front_);
+    }
     ParticleLook look(const Particle& particle) const;
 
     void onEnable() override;
@@ -87,8 +91,14 @@ private:
     void spawn();
     void spawnAt(Vec3 position);
     void reserveOnce();
+    void makeRoom(); // before a birth: the dead in front go when the room is full
+    void trail(Vec3 from, Vec3 to, int count);
+    void noteLifetime(float lifetime); // before a particle of that lifetime joins
+    void age(float dt);                // and the dead leave
 
-    std::vector<Particle> particles_;
+    std::vector<Particle> particles_; // the dead before front_, then the living
+    std::size_t front_ = 0;
+    bool lifetimesDiffer_ = false; // then the dead may be anywhere, not only in front
     bool emitting_ = false;
     bool playedOnce_ = false;
     float owed_ = 0.0f; // fractional particles carried to the next frame

@@ -147,6 +147,52 @@ TEST_F(ParticleEmitterTest, TheLivingKeepTheirOrderWhenOthersDieAndStillOnesFall
     }
 }
 
+// A tracer running long: its births fill the room kept for its particles many times over, and
+// a shorter lifetime set on the way makes the newest die before older ones. At every step the
+// list holds exactly the living, oldest first, and its length settles at rate × lifetime.
+TEST_F(ParticleEmitterTest, ALongTrailKeepsExactlyItsLivingThroughALifetimeChange) {
+    eng::ParticleEmitter* trail = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        trail = world.createObject("tracer")->addComponent<eng::ParticleEmitter>();
+        eng::ParticleSettings& s = trail->settings;
+        s.burst = 0;
+        s.rate = 120.0f; // 2 a frame
+        s.lifetime = 0.25f;
+        s.lifetimeJitter = 0.0f;
+        s.spread = 0.0f;
+        s.velocity = eng::Vec3(0.0f);
+        s.maxParticles = 40;
+        s.alongPath = true;
+    }
+    const auto expectOnlyTheLivingInOrder = [&](int frame) {
+        const auto living = trail->particles();
+        for (std::size_t k = 0; k < living.size(); ++k) {
+            EXPECT_LT(living[k].age, living[k].lifetime) << "frame " << frame << ", " << k;
+            if (k > 0) {
+                EXPECT_GE(living[k - 1].age, living[k].age) << "frame " << frame << ", " << k;
+            }
+        }
+    };
+    for (int f = 0; f < 200; ++f) {
+        frames(1);
+        trail->transform().translate({0.0f, 0.0f, 1.0f});
+        expectOnlyTheLivingInOrder(f);
+    }
+    EXPECT_NEAR(static_cast<double>(trail->particles().size()), 30.0, 2.0);
+    trail->settings.lifetime = 0.1f;
+    for (int f = 200; f < 260; ++f) {
+        frames(1);
+        trail->transform().translate({0.0f, 0.0f, 1.0f});
+        expectOnlyTheLivingInOrder(f);
+    }
+    EXPECT_NEAR(static_cast<double>(trail->particles().size()), 12.0, 2.0);
+    trail->stop();
+    frames(10);
+    EXPECT_TRUE(trail->particles().empty());
+    EXPECT_FALSE(trail->isAlive());
+}
+
 } // namespace
 
 namespace {
