@@ -23,12 +23,14 @@ bool isPartOf(const eng::GameObject* object, const eng::GameObject& root) {
     return false;
 }
 
+constexpr std::string_view kShotTag = "Bullet";
+
 // The first solid thing along a ray. Shots in flight are passed over, however many fly along
 // it: a volley must not hide its own target, nor the reticle jump onto the shot ahead of the
 // muzzle.
 std::optional<eng::RaycastHit> firstSolid(eng::PhysicsWorld& physics, eng::Vec3 from,
                                           eng::Vec3 direction, float reach) {
-    return physics.raycast(from, direction, reach, eng::QueryTriggers::Ignore, nullptr, "Bullet");
+    return physics.raycast(from, direction, reach, eng::QueryTriggers::Ignore, nullptr, kShotTag);
 }
 
 float degreesBetween(eng::Vec3 a, eng::Vec3 b) {
@@ -127,7 +129,9 @@ AimAssist::AimPoint AimAssist::aimPoint() const {
     const eng::Vec3 from = aimOrigin();
     const eng::Vec3 aim = glm::normalize(aimDirection());
     const float reach = std::min(range(), reticleReach);
-    const auto hit = firstSolid(eng::PhysicsWorld::of(world()), from, aim, reach);
+    // The reticle's line: while the player stands and aims the same way, the same cast.
+    const auto hit = eng::PhysicsWorld::of(world()).raycast(
+        reticleLine_, from, aim, reach, eng::QueryTriggers::Ignore, nullptr, kShotTag);
     return {from + aim * (hit ? hit->distance : reach), false};
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/SiblingRef.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <optional>
 
@@ -63,4 +64,5 @@ private:
 
     mutable eng::SiblingRef<RobotPlay> weapon_;
     eng::ObjectRef aimTarget_; // the last target found, for the dump
+    mutable eng::PhysicsWorld::RepeatedRay reticleLine_;
 };

@@ -118,15 +118,17 @@ void CameraFollow::seeThrough(eng::GameObject* followed) {
     }
 }
 
-bool CameraFollow::seesFrom(eng::Vec3 eye, eng::Vec3 camera,
-                            const eng::GameObject& followed) const {
+bool CameraFollow::seesFrom(eng::Vec3 eye, eng::Vec3 camera, const eng::GameObject& followed,
+                            eng::PhysicsWorld::RepeatedRay* kept) const {
     eng::PhysicsWorld* physics = world().system<eng::PhysicsWorld>();
     const eng::Vec3 line = camera - eye;
     const float reach = glm::length(line);
     if (!physics || reach < 1e-3f) {
         return true;
     }
-    const auto hit = physics->raycast(eye, line / reach, reach, eng::QueryTriggers::Ignore);
+    const auto hit =
+        kept ? physics->raycast(*kept, eye, line / reach, reach, eng::QueryTriggers::Ignore)
+             : physics->raycast(eye, line / reach, reach, eng::QueryTriggers::Ignore);
     return !hit || isPartOf(hit->object, followed);
 }
 
@@ -142,7 +144,7 @@ void CameraFollow::keepOutOfWalls(const eng::GameObject& followed, eng::Vec3 loo
     }
     const eng::Vec3 from = followed.transform().position() + eng::Vec3(0.0f, kEyeLift, 0.0f);
     const eng::Vec3 chased = transform().position();
-    if (seesFrom(from, chased, followed)) {
+    if (seesFrom(from, chased, followed, &sightLine_)) {
         return;
     }
     // The chase goes on easing from where it would have been, not from the lifted point.

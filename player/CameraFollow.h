@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <optional>
@@ -54,7 +55,9 @@ private:
     // `lookAt` is the point the camera looks at (the target, or beside it over the shoulder).
     void keepOutOfWalls(const eng::GameObject& followed, eng::Vec3 lookAt);
     float sideOffsetFor(const eng::GameObject& followed) const;
-    bool seesFrom(eng::Vec3 eye, eng::Vec3 camera, const eng::GameObject& followed) const;
+    // `kept`, for the line the camera keeps from frame to frame: a still camera casts it again.
+    bool seesFrom(eng::Vec3 eye, eng::Vec3 camera, const eng::GameObject& followed,
+                  eng::PhysicsWorld::RepeatedRay* kept = nullptr) const;
     void seeThrough(eng::GameObject* followed);
 
     // The eased height of the last frame, when a wall pulled the camera off it.
@@ -62,4 +65,5 @@ private:
     // The meshes made see-through, with the alpha each had.
     eng::ObjectRef fadedForm_;
     std::vector<std::pair<eng::Ref<eng::MeshRenderer>, float>> faded_;
+    mutable eng::PhysicsWorld::RepeatedRay sightLine_;
 };

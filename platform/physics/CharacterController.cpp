@@ -54,15 +54,16 @@ bool ownPart(const btCollisionObject* object, const GameObject& controllerObject
 
 // The nearest solid collider along a sweep of the capsule, leaving out its own body and triggers.
 struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
-    SweepHit(const btCollisionObject* own, const GameObject& owner, btVector3 from, btVector3 to)
-        : ClosestConvexResultCallback(from, to), self(own), controllerObject(owner) {
+    SweepHit(const btCollisionObject* own, const GameObject& owner, btVector3 from, btVector3 to,
+             Among tried)
+        : ClosestConvexResultCallback(from, to), self(own), controllerObject(owner), among(tried) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask = kDynamic | kStatic | kKinematic | kCharacter;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object != self && object->hasContactResponse() &&
-               ClosestConvexResultCallback::needsCollision(proxy) &&
+               ClosestConvexResultCallback::needsCollision(proxy) && isAmong(*object, among) &&
                !ownPart(object, controllerObject);
     }
     // A surface the capsule slides along or moves away from does not stop it: without this a
@@ -79,19 +80,21 @@ struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
     }
     const btCollisionObject* self;
     const GameObject& controllerObject;
+    Among among;
 };
 
 // Deepest overlap of the capsule with a solid collider, to push it out before moving.
 struct Overlap : btCollisionWorld::ContactResultCallback {
-    Overlap(const btCollisionObject* own, const GameObject& owner)
-        : self(own), controllerObject(owner) {
+    Overlap(const btCollisionObject* own, const GameObject& owner, Among tried)
+        : self(own), controllerObject(owner), among(tried) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask = kDynamic | kStatic | kKinematic | kCharacter;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object != self && object->hasContactResponse() &&
-               ContactResultCallback::needsCollision(proxy) && !ownPart(object, controllerObject);
+               ContactResultCallback::needsCollision(proxy) && isAmong(*object, among) &&
+               !ownPart(object, controllerObject);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -104,13 +107,38 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
     }
     const btCollisionObject* self;
     const GameObject& controllerObject;
+    Among among;
     float depth = 0.0f;
     btVector3 push{0, 0, 0};
 };
 
 } // namespace
 
-CharacterController::CharacterController() = default;
+// What a sweep met, or the deepest overlap a test found.
+struct CharacterController::Met {
+    bool found = false;
+    const btCollisionObject* object = nullptr; // sweeps: the collider met
+    float fraction = 1.0f;                     // sweeps: how far along
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0}; // sweeps: the surface's; overlaps: the way out
+    float depth = 0.0f;        // overlaps: the deepest, negative
+};
+
+// A standing character sweeps down from the same place every frame and tests the same overlap:
+// from the second time in a row, what the colliders that stand still gave (the city) is kept
+// until one of them changes across the swept box, and only the others are tried. Between a
+// still and a moving collider met at exactly the same point, the still one counts as met.
+struct CharacterController::RepeatedQuery {
+    Vec3 from{0.0f}, to{0.0f};
+    int repeats = 0; // 0: nothing known; 1: tested once; 2: the still part kept
+    std::uint64_t changesSeen = 0;
+    Met still;
+};
+struct CharacterController::Repeated {
+    RepeatedQuery sweep, overlap;
+};
+
+CharacterController::CharacterController() : repeated_(std::make_unique<Repeated>()) {}
 CharacterController::~CharacterController() = default;
 
 void CharacterController::setRadius(float radius) {
@@ -149,6 +177,7 @@ void CharacterController::rebuild() {
     if (!isActiveAndEnabled() || !physics_) {
         return;
     }
+    *repeated_ = {}; // a new capsule meets things anew
     auto& impl = physics_->impl();
     if (body_) {
         impl.world.removeRigidBody(body_->object.get());
@@ -228,15 +257,13 @@ std::uint32_t CharacterController::move(Vec3 motion) {
 
 // Out of anything the capsule was pushed into (a body moved onto it, a teleport).
 Vec3 CharacterController::pushOut(Vec3 middle) {
-    btCollisionWorld& cw = physics_->impl().world;
     for (int i = 0; i < 4; ++i) {
-        place(*body_->object, middle);
-        Overlap overlap(body_->object.get(), gameObject());
-        cw.contactTest(body_->object.get(), overlap);
+        const Met overlap = repeated(repeated_->overlap, middle, middle,
+                                     [&](Among among) { return overlapAmong(middle, among); });
         if (overlap.depth >= -1e-4f) {
             break;
         }
-        middle += toVec(overlap.push) * (-overlap.depth + 1e-3f);
+        middle += toVec(overlap.normal) * (-overlap.depth + 1e-3f);
     }
     return middle;
 }
@@ -248,25 +275,87 @@ bool CharacterController::sweep(Path& path, Vec3 displacement, Hit& hit) const {
     if (length < 1e-6f) {
         return false;
     }
-    const btTransform from(btQuaternion::getIdentity(), toBt(path.pos));
-    const btTransform to(btQuaternion::getIdentity(), toBt(path.pos + displacement));
-    SweepHit result(body_->object.get(), gameObject(), from.getOrigin(), to.getOrigin());
-    physics_->impl().world.convexSweepTest(body_->shape.get(), from, to, result, 0.0f);
-    if (!result.hasHit()) {
+    const Met met = repeated(repeated_->sweep, path.pos, path.pos + displacement, [&](Among among) {
+        return sweepAmong(path.pos, displacement, among);
+    });
+    if (!met.found) {
         path.pos += displacement;
         return false;
     }
     const Vec3 dir = displacement / length;
-    const float travel = std::max(0.0f, length * result.m_closestHitFraction - skinWidth);
+    const float travel = std::max(0.0f, length * met.fraction - skinWidth);
     path.pos += dir * travel;
-    hit.other = static_cast<const Proxy*>(result.m_hitCollisionObject->getUserPointer());
-    hit.point = toVec(result.m_hitPointWorld);
-    Vec3 n = toVec(result.m_hitNormalWorld);
+    hit.other = static_cast<const Proxy*>(met.object->getUserPointer());
+    hit.point = toVec(met.point);
+    Vec3 n = toVec(met.normal);
     n = glm::length(n) > 1e-6f ? glm::normalize(n) : -dir;
     hit.normal = glm::dot(n, dir) > 0.0f ? -n : n;
-    hit.fraction = result.m_closestHitFraction;
+    hit.fraction = met.fraction;
     path.hits.push_back(hit);
     return true;
+}
+
+CharacterController::Met CharacterController::sweepAmong(Vec3 pos, Vec3 displacement,
+                                                         Among among) const {
+    const btTransform from(btQuaternion::getIdentity(), toBt(pos));
+    const btTransform to(btQuaternion::getIdentity(), toBt(pos + displacement));
+    SweepHit result(body_->object.get(), gameObject(), from.getOrigin(), to.getOrigin(), among);
+    physics_->impl().world.convexSweepTest(body_->shape.get(), from, to, result, 0.0f);
+    Met met;
+    if (result.hasHit()) {
+        met.found = true;
+        met.object = result.m_hitCollisionObject;
+        met.fraction = result.m_closestHitFraction;
+        met.point = result.m_hitPointWorld;
+        met.normal = result.m_hitNormalWorld;
+    }
+    return met;
+}
+
+CharacterController::Met CharacterController::overlapAmong(Vec3 middle, Among among) const {
+    place(*body_->object, middle);
+    Overlap overlap(body_->object.get(), gameObject(), among);
+    physics_->impl().world.contactTest(body_->object.get(), overlap);
+    Met met;
+    met.depth = overlap.depth;
+    met.normal = overlap.push;
+    met.found = overlap.depth < 0.0f;
+    return met;
+}
+
+template <class Test>
+CharacterController::Met CharacterController::repeated(RepeatedQuery& kept, Vec3 from, Vec3 to,
+                                                       Test&& test) const {
+    if (kept.repeats == 0 || kept.from != from || kept.to != to) {
+        kept.from = from;
+        kept.to = to;
+        kept.repeats = 1;
+        return test(Among::All);
+    }
+    const StillChanges& changes = physics_->impl().stillChanges;
+    if (kept.repeats == 2 && kept.changesSeen != changes.count()) {
+        // The capsule's box at both ends holds all it can meet.
+        btVector3 lowFrom, highFrom, lowTo, highTo;
+        body_->shape->getAabb(btTransform(btQuaternion::getIdentity(), toBt(from)), lowFrom,
+                              highFrom);
+        body_->shape->getAabb(btTransform(btQuaternion::getIdentity(), toBt(to)), lowTo, highTo);
+        lowFrom.setMin(lowTo);
+        highFrom.setMax(highTo);
+        if (changes.touched(kept.changesSeen, lowFrom, highFrom)) {
+            kept.repeats = 1;
+        }
+    }
+    if (kept.repeats == 1) {
+        kept.still = test(Among::Still);
+        kept.repeats = 2;
+    }
+    kept.changesSeen = changes.count();
+    const Met moving = test(Among::Moving);
+    const bool stillFirst =
+        kept.still.found &&
+        (!moving.found || kept.still.fraction < moving.fraction ||
+         (kept.still.fraction == moving.fraction && kept.still.depth <= moving.depth));
+    return stillFirst ? kept.still : moving;
 }
 
 // Lifts by the step height before walking on the ground, so a kerb is climbed rather than hit;

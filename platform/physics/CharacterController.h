@@ -12,7 +12,8 @@ namespace eng {
 class PhysicsWorld;
 namespace physics {
 struct PairKey;
-}
+enum class Among;
+} // namespace physics
 
 // Which sides the last move touched something on.
 enum CollisionFlags : std::uint32_t {
@@ -72,6 +73,9 @@ public:
 private:
     struct Hit;
     struct Path;
+    struct Met;
+    struct RepeatedQuery;
+    struct Repeated;
 
     void rebuild();
     // The steps of a move, in order. Each sweep moves the path's capsule and notes what it met.
@@ -82,6 +86,10 @@ private:
     void settle(Path& path, float drop, float snap);
     void report(const Path& path);
     bool onEdge(const Hit& hit, float walkable) const;
+    // One sweep or overlap test among some of the colliders, and the same kept for a repeat.
+    Met sweepAmong(Vec3 pos, Vec3 displacement, physics::Among among) const;
+    Met overlapAmong(Vec3 middle, physics::Among among) const;
+    template <class Test> Met repeated(RepeatedQuery& kept, Vec3 from, Vec3 to, Test&& test) const;
 
     float radius_ = 0.5f;
     float height_ = 2.0f;
@@ -93,6 +101,7 @@ private:
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<Body> body_;
     std::vector<std::uint64_t> touching_;
+    std::unique_ptr<Repeated> repeated_;
 };
 
 } // namespace eng

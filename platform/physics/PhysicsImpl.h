@@ -147,9 +147,28 @@ struct MoveContact {
     Vec3 velocity{0.0f}; // the controller's, of that move
 };
 
+// A static collider that has not moved since it joined (the city) stands still: what a query
+// met among those can be kept until one of them changes.
+inline bool standsStill(const Proxy& proxy) {
+    return !proxy.isTrigger && proxy.body && proxy.body->group == kStatic && !proxy.body->hasMoved;
+}
+
+// Which colliders a query tries: all, or only those that stand still, or only the others.
+enum class Among { All, Still, Moving };
+
+// Whether a collision object is among those a query tries.
+inline bool isAmong(const btCollisionObject& object, Among among) {
+    if (among == Among::All) {
+        return true;
+    }
+    const auto* proxy = static_cast<const Proxy*>(object.getUserPointer());
+    const bool still = proxy && standsStill(*proxy);
+    return still == (among == Among::Still);
+}
+
 // The latest changes to the colliders that stand still (static ones that have not moved since
-// they joined): for each, the box it took or left. A line probe keeps what it met among those
-// colliders and looks here for a change across the rest of its way.
+// they joined): for each, the box it took or left. A line probe, a repeated ray or a standing
+// character keeps what it met among those colliders and looks here for a change on its way.
 class StillChanges {
 public:
     static constexpr std::size_t kKept = 64;
@@ -158,6 +177,8 @@ public:
     // Whether a change after the first `seen` touched the segment; true as well when some of
     // them are no longer kept.
     bool crossed(std::uint64_t seen, const btVector3& from, const btVector3& to) const;
+    // The same for a change that overlapped a box.
+    bool touched(std::uint64_t seen, const btVector3& low, const btVector3& high) const;
 
 private:
     struct Box {

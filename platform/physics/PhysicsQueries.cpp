@@ -16,13 +16,6 @@ namespace {
 // Rays longer than this are cut to it: the city is far smaller, and Bullet needs an end point.
 constexpr float kLongestRay = 100000.0f;
 
-// Which colliders a cast tries: all, or only those that stand still, or only the others.
-enum class Among { All, Still, Moving };
-
-bool standsStill(const Proxy& proxy) {
-    return !proxy.isTrigger && proxy.body && proxy.body->group == kStatic && !proxy.body->hasMoved;
-}
-
 struct ClosestHit : btCollisionWorld::RayResultCallback {
     ClosestHit(bool triggers, Handle startsInside, std::string_view tag, Among tried)
         : hitTriggers(triggers), passOver(startsInside), passOverTag(tag), among(tried) {
@@ -202,6 +195,19 @@ bool StillChanges::crossed(std::uint64_t seen, const btVector3& from, const btVe
     return false;
 }
 
+bool StillChanges::touched(std::uint64_t seen, const btVector3& low, const btVector3& high) const {
+    if (count_ - seen > kKept) {
+        return true;
+    }
+    for (std::uint64_t k = seen; k < count_; ++k) {
+        const Box& box = boxes_[k % kKept];
+        if (TestAabbAgainstAabb2(low, high, box.low, box.high)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 QueryTriggers triggers,
                                                 const GameObject* startsInside,
@@ -251,6 +257,53 @@ std::optional<RaycastHit> PhysicsWorld::probe(LineProbe& line, Vec3 origin, Vec3
             nearest = line.still;
             nearest->distance = ahead;
         }
+    }
+    return nearest;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(RepeatedRay& kept, Vec3 origin, Vec3 direction,
+                                                float maxDistance, QueryTriggers triggers,
+                                                const GameObject* startsInside,
+                                                std::string_view passOverTag) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    const Vec3 unit = direction / length;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const auto castAmong = [&](Among among) {
+        return cast(impl_->world, origin, unit, reach, triggers, startsInside, passOverTag, among);
+    };
+    const bool again = kept.repeats > 0 && kept.origin == origin && kept.unit == unit &&
+                       kept.reach == reach && kept.triggers == triggers &&
+                       kept.startsInside == startsInside && kept.passOverTag == passOverTag;
+    if (!again) {
+        kept.origin = origin;
+        kept.unit = unit;
+        kept.reach = reach;
+        kept.triggers = triggers;
+        kept.startsInside = startsInside;
+        kept.passOverTag.assign(passOverTag);
+        kept.repeats = 1;
+        kept.still.reset();
+        return castAmong(Among::All);
+    }
+    StillChanges& changes = impl_->stillChanges;
+    if (kept.repeats == 2 && kept.changesSeen != changes.count()) {
+        // Only a change on the way, up to the kept hit, can alter what is met.
+        const float upTo = kept.still ? kept.still->distance + kChangeMargin : reach;
+        if (changes.crossed(kept.changesSeen, toBt(origin), toBt(origin + unit * upTo))) {
+            kept.repeats = 1;
+        }
+    }
+    if (kept.repeats == 1) {
+        kept.still = castAmong(Among::Still);
+        kept.repeats = 2;
+    }
+    kept.changesSeen = changes.count();
+    std::optional<RaycastHit> nearest = castAmong(Among::Moving);
+    if (kept.still && (!nearest || kept.still->distance <= nearest->distance)) {
+        nearest = kept.still;
     }
     return nearest;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -77,6 +78,27 @@ public:
     };
     std::optional<RaycastHit> probe(LineProbe& line, Vec3 origin, Vec3 direction, float maxDistance,
                                     const GameObject* startsInside) const;
+    // A ray cast again and again from one place, the same way, as far (a standing player's
+    // aim, a still camera's line of sight). From its second cast in a row, what it meets among
+    // the colliders that stand still is kept until one of them is added, moved or removed
+    // across its way, and only the others are tried. A cast that differs in anything starts
+    // afresh, at the cost of a plain cast. Between two colliders met at exactly the same
+    // distance, one still and one not, the still one counts as met.
+    struct RepeatedRay {
+        Vec3 origin{0.0f};
+        Vec3 unit{0.0f};
+        float reach = 0.0f;
+        QueryTriggers triggers = QueryTriggers::Hit;
+        const GameObject* startsInside = nullptr;
+        std::string passOverTag;
+        int repeats = 0; // 0: nothing known; 1: cast once; 2: the still part kept
+        std::uint64_t changesSeen = 0;
+        std::optional<RaycastHit> still;
+    };
+    std::optional<RaycastHit> raycast(RepeatedRay& kept, Vec3 origin, Vec3 direction,
+                                      float maxDistance, QueryTriggers triggers,
+                                      const GameObject* startsInside = nullptr,
+                                      std::string_view passOverTag = {}) const;
     // A ray from the camera through a screen point (pixels, origin at the top left).
     std::optional<RaycastHit> raycastFromCamera(const Camera& camera, Vec2 screenPoint,
                                                 Vec2 screenSize, float maxDistance = kUnlimited,

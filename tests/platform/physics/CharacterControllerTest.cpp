@@ -68,6 +68,24 @@ TEST_F(CharacterTest, FallsOffALedgeAndLands) {
     EXPECT_NEAR(robot->transform().position().y, 0.0f, 0.05f);
 }
 
+// Standing still, it tests the same place frame after frame; what the still city gave is kept,
+// but a block set down into it pushes it out, and with the ground gone it falls.
+TEST_F(CharacterTest, StandingStillItStillFeelsTheWorldChangeAroundIt) {
+    walk({0, 0, 0}, 10);
+    ASSERT_TRUE(controller->isGrounded());
+    GameObject* block = box("block", {0.6f, 1.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
+    walk({0, 0, 0}, 3);
+    const float clear = controller->radius() + 0.3f; // from the block's middle to the capsule's
+    EXPECT_GE(0.6f - robot->transform().position().x, clear - 0.01f) << "pushed out of it";
+    walk({0, 0, 0}, 10);
+    ASSERT_TRUE(controller->isGrounded());
+    world.destroy(world.find("ground"));
+    world.destroy(block);
+    walk({0, 0, 0}, 20);
+    EXPECT_FALSE(controller->isGrounded());
+    EXPECT_LT(robot->transform().position().y, -0.5f) << "falls once the ground is gone";
+}
+
 TEST_F(CharacterTest, ItsOwnHitBoxesGoAlongWithoutStoppingIt) {
     GameObject* chest = box("chest", {0, 1.2f, 0.3f}, {1.2f, 0.8f, 0.8f}, Kind::Static, robot);
     walk({0, 0, 2}, 50);

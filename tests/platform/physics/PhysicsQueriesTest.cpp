@@ -139,4 +139,59 @@ TEST_F(PhysicsTest, ALineProbeMeetsWhatAPlainRayMeetsAsTheWayChanges) {
     }
 }
 
+// A ray cast again and again from one place the same way (a standing player's aim) must meet
+// what a plain ray meets, whatever is added, moved or removed on its way between the casts; a
+// cast from elsewhere, and the first one back, are cast afresh.
+TEST_F(PhysicsTest, ARepeatedRayMeetsWhatAPlainRayMeetsAsTheWayChanges) {
+    box("beyond reach", {0, 0, 30});
+    GameObject* door = box("door", {6, 0, 12}); // off the way until it moves
+    steps(1);
+    GameObject* added = nullptr;
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            added = box("added wall", {0, 0, 10});
+        },
+        [&] {
+            box("wall behind it", {0, 0, 14});
+        },
+        [&] { world.destroy(added), frames(1); },
+        [&] {
+            door->transform().setPosition({0, 0, 8}), steps(1);
+        },
+        [&] {
+            box("nearer wall", {0, 0, 6});
+        },
+        [&] {
+            ball("ball", {0, 0, 3});
+        },
+        [&] {
+            door->transform().setPosition({6, 0, 8}), steps(1);
+        },
+    };
+    eng::PhysicsWorld::RepeatedRay kept;
+    const auto expectAsPlain = [&](Vec3 from) {
+        const auto repeated = physics.raycast(kept, from, {0, 0, 1}, 20.0f,
+                                              eng::QueryTriggers::Ignore, nullptr, "Bullet");
+        const auto plain =
+            physics.raycast(from, {0, 0, 1}, 20.0f, eng::QueryTriggers::Ignore, nullptr, "Bullet");
+        ASSERT_EQ(repeated.has_value(), plain.has_value());
+        if (plain) {
+            EXPECT_EQ(repeated->object, plain->object);
+            EXPECT_EQ(repeated->distance, plain->distance);
+        }
+    };
+    const Vec3 from{0.0f, 0.0f, 0.1f};
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        SCOPED_TRACE(k);
+        for (int cast = 0; cast < 3; ++cast) {
+            expectAsPlain(from);
+        }
+        changes[k]();
+    }
+    expectAsPlain(from);
+    expectAsPlain({0.3f, 0.0f, 0.1f});
+    expectAsPlain(from);
+    expectAsPlain(from);
+}
+
 } // namespace
