@@ -66,6 +66,10 @@ struct LogState {
     std::unordered_map<std::string_view, std::uint32_t> textIds;
     std::size_t textBytes = 0;
     std::size_t dropped = 0;
+    // The text of the last line remembered, when it is in `texts`: a line that comes again and
+    // again (each shot's, every frame) is neither checked nor looked up again.
+    static constexpr std::uint32_t kNoText = ~std::uint32_t{0};
+    std::uint32_t lastText = kNoText;
 
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSinkId = 1;
@@ -109,13 +113,21 @@ struct LogState {
         lastFlush = now();
     }
 
+    bool isLastText(std::string_view line) const {
+        return lastText < texts.size() && texts[lastText] == line;
+    }
     void remember(std::string_view line) {
         if (dropped > 0 || record.size() >= Log::kRecordLines) {
             ++dropped;
             return;
         }
+        if (isLastText(line)) {
+            record.push_back(lastText);
+            return;
+        }
         if (auto it = textIds.find(line); it != textIds.end()) {
             record.push_back(it->second);
+            lastText = it->second;
             return;
         }
         if (textBytes + line.size() > Log::kRecordTextBytes) {
@@ -127,6 +139,7 @@ struct LogState {
         textIds.emplace(text, id);
         textBytes += text.size();
         record.push_back(id);
+        lastText = id;
     }
 };
 
@@ -184,7 +197,7 @@ void Log::write(LogLevel level, std::string_view line) {
         return;
     }
     std::string escaped;
-    if (!isPrintable(line)) {
+    if (!s.isLastText(line) && !isPrintable(line)) { // the last text was printable
         escaped = printable(line);
         line = escaped;
     }
@@ -297,6 +310,7 @@ void Log::clearLines() {
     s.texts.clear();
     s.textBytes = 0;
     s.dropped = 0;
+    s.lastText = LogState::kNoText;
 }
 
 int Log::addSink(Sink sink) {

@@ -186,6 +186,27 @@ TEST_F(LogTest, TheRecordKeepsEveryRepeatedLine) {
     EXPECT_EQ(fileText(), "[info] Looking at vehicle\n[info] \u2026 repeated 999 times\n");
 }
 
+// A line that comes again and again (a shot's, every frame) is recorded each time as it came,
+// made printable each time it needed it, and after the record is cleared as well.
+TEST_F(LogTest, ALineThatComesAgainIsRecordedAsItCameEachTime) {
+    for (int i = 0; i < 3; ++i) {
+        eng::logInfo("Hit Source: robot");
+        eng::logInfo("bad\nline");
+        eng::logInfo("bad\nline");
+    }
+    auto lines = eng::Log::lines();
+    ASSERT_EQ(lines.size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(lines[i], i % 3 == 0 ? "Hit Source: robot" : "bad\\nline") << i;
+    }
+    eng::Log::clearLines();
+    eng::logInfo("bad\nline");
+    eng::logInfo("bad\nline");
+    lines = eng::Log::lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "bad\\nline");
+}
+
 TEST_F(LogTest, APendingCountIsWrittenAtExit) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
