@@ -195,6 +195,7 @@ void CharacterController::rebuild() {
     body_->proxy.owner = &gameObject();
     body_->proxy.ownerHandle = gameObject().handle();
     body_->object->setUserPointer(&body_->proxy);
+    markForQueries(*body_->object, body_->proxy);
     followTransform();
     impl.world.addRigidBody(body_->object.get(), kCharacter, maskOf(kCharacter));
 }

@@ -233,6 +233,7 @@ Body& PhysicsWorld::Impl::createBody(GameObject& owner, RigidBody* rigid,
         zone->proxy.trigger = c;
         zone->proxy.triggerObject = &where;
         zone->object->setUserPointer(&zone->proxy);
+        markForQueries(*zone->object, zone->proxy);
         if (body.object) {
             zone->object->setIgnoreCollisionCheck(body.object.get(), true);
         }
@@ -273,6 +274,7 @@ void PhysicsWorld::Impl::addToWorld(Body& body) {
         body.hasMoved = body.hasChildParts;
         stillChanges.note(object);
     }
+    markForQueries(object, body.proxy);
     if (rigid) {
         rigid->applyMaterial();
     }

@@ -153,6 +153,26 @@ inline bool standsStill(const Proxy& proxy) {
     return !proxy.isTrigger && proxy.body && proxy.body->group == kStatic && !proxy.body->hasMoved;
 }
 
+// A collision object carries what a query's filter asks of every candidate: its owner and
+// whether it stands still. Each shot's probe meets its own sphere and a few others every frame,
+// and passes most over without reaching their proxies. Marked again when either changes.
+inline void markForQueries(btCollisionObject& object, const Proxy& proxy) {
+    object.setUserIndex(static_cast<int>(proxy.ownerHandle.slot));
+    object.setUserIndex2(static_cast<int>(proxy.ownerHandle.generation));
+    object.setUserIndex3(standsStill(proxy) ? 1 : 0);
+}
+// Whether the object was marked (Bullet starts the indices at -1), stands still, is owned by.
+inline bool isMarked(const btCollisionObject& object) {
+    return object.getUserIndex3() >= 0;
+}
+inline bool marksStill(const btCollisionObject& object) {
+    return object.getUserIndex3() == 1;
+}
+inline bool marksOwner(const btCollisionObject& object, Handle owner) {
+    return static_cast<std::uint32_t>(object.getUserIndex()) == owner.slot &&
+           static_cast<std::uint32_t>(object.getUserIndex2()) == owner.generation;
+}
+
 // Which colliders a query tries: all, or only those that stand still, or only the others.
 enum class Among { All, Still, Moving };
 
@@ -161,8 +181,13 @@ inline bool isAmong(const btCollisionObject& object, Among among) {
     if (among == Among::All) {
         return true;
     }
-    const auto* proxy = static_cast<const Proxy*>(object.getUserPointer());
-    const bool still = proxy && standsStill(*proxy);
+    bool still = false;
+    if (isMarked(object)) {
+        still = marksStill(object);
+    } else {
+        const auto* proxy = static_cast<const Proxy*>(object.getUserPointer());
+        still = proxy && standsStill(*proxy);
+    }
     return still == (among == Among::Still);
 }
 

@@ -41,6 +41,15 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
             return true;
         }
         const auto* object = static_cast<const btCollisionObject*>(candidate->m_clientObject);
+        if (object && isMarked(*object)) {
+            if (!isAmong(*object, among) ||
+                (passOver != Handle{} && marksOwner(*object, passOver))) {
+                return false;
+            }
+            if (passOverTag.empty()) {
+                return true;
+            }
+        }
         const auto* proxy = object ? static_cast<const Proxy*>(object->getUserPointer()) : nullptr;
         if (!proxy) {
             return among != Among::Still;

@@ -192,6 +192,7 @@ void PhysicsWorld::Impl::syncPoses() {
                 if (leavesStill) { // where it stood, and below where it goes
                     stillChanges.note(*body.object);
                     body.hasMoved = true;
+                    markForQueries(*body.object, body.proxy);
                 }
                 body.object->setWorldTransform(pose);
                 if (body.group == kDynamic) {
