@@ -14,17 +14,27 @@
 #include "platform/World.h"
 #include "platform/sound/SoundPlayer.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 // A whole number with at least three digits, the sign in front: 87 → "087", -3 → "-003".
+// Written every frame: without a format string.
 std::string threeDigits(long value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%03ld", value < 0 ? "-" : "", std::labs(value));
-    return buffer;
+    const unsigned long magnitude =
+        value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    char digits[24];
+    const std::size_t count = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    std::string out;
+    if (value < 0) {
+        out += '-';
+    }
+    out.append(count < 3 ? 3 - count : 0, '0');
+    out.append(digits, count);
+    return out;
 }
 
 // To the nearest whole number, exact halves to the even neighbour (the default rounding

@@ -116,12 +116,13 @@ struct LogState {
     bool isLastText(std::string_view line) const {
         return lastText < texts.size() && texts[lastText] == line;
     }
-    void remember(std::string_view line) {
+    // `last`: the line is the last text again.
+    void remember(std::string_view line, bool last) {
         if (dropped > 0 || record.size() >= Log::kRecordLines) {
             ++dropped;
             return;
         }
-        if (isLastText(line)) {
+        if (last) {
             record.push_back(lastText);
             return;
         }
@@ -197,11 +198,12 @@ void Log::write(LogLevel level, std::string_view line) {
         return;
     }
     std::string escaped;
-    if (!s.isLastText(line) && !isPrintable(line)) { // the last text was printable
+    const bool last = s.isLastText(line);
+    if (!last && !isPrintable(line)) { // the last text was printable
         escaped = printable(line);
         line = escaped;
     }
-    s.remember(line);
+    s.remember(line, last);
     if (s.exiting) {
         s.outputAtOnce(level, line);
     } else {
