@@ -33,18 +33,24 @@ std::string BulletScript::shooterTag() const {
 }
 
 void BulletScript::update() {
-    // Every shot writes this line every frame: built in a buffer the shot keeps.
+    // Every shot writes this line every frame: built again only when its shooter changes.
+    constexpr std::string_view kLineStart = "Hit Source: ";
     const eng::GameObject* source = fireSource.get();
-    hitSourceLine_.assign("Hit Source: ");
-    if (source) {
-        hitSourceLine_.append(source->name());
+    const std::string_view name = source ? std::string_view(source->name()) : std::string_view();
+    if (hitSourceLine_.empty() || source != lineSource_ ||
+        std::string_view(hitSourceLine_).substr(kLineStart.size()) != name) {
+        hitSourceLine_.assign(kLineStart).append(name);
+        lineSource_ = source;
     }
     eng::logInfo(hitSourceLine_);
     if (fireHit) {
         return;
     }
-    const auto hit = eng::PhysicsWorld::of(world()).probe(
-        line_, transform().position(), transform().forward(), kProbeLength, &gameObject());
+    if (!physics_) {
+        physics_ = &eng::PhysicsWorld::of(world()); // the world's for as long as the shot
+    }
+    const auto hit = physics_->probe(line_, transform().position(), transform().forward(),
+                                     kProbeLength, &gameObject());
     if (!hit || !hit->object) {
         return;
     }

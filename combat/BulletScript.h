@@ -62,6 +62,8 @@ private:
     bool wreckCar(eng::GameObject& target);
     void report(Outcome outcome, bool wreckedACar);
 
-    std::string hitSourceLine_;
+    std::string hitSourceLine_; // kept while its shooter and the shooter's name stay
+    const eng::GameObject* lineSource_ = nullptr;
+    eng::PhysicsWorld* physics_ = nullptr;
     eng::PhysicsWorld::LineProbe line_; // a shot flies straight: its probe keeps to one line
 };

@@ -137,12 +137,15 @@ TEST_F(CombatTest, HitReactionAndHelicopterResetComeFromTheProbeOnly) {
     EXPECT_EQ(countLogged("Hitting Itself"), 2);
 }
 
-TEST_F(CombatTest, LogAndDumpNameTheShooterUntilItIsGone) {
+TEST_F(CombatTest, LogAndDumpNameTheShooterAsItIsCalledUntilItIsGone) {
     eng::GameObject* source = shooter("Player");
     source->setName("PlayerRobot");
     BulletScript* shot = fire({0.0f, 1.0f, 0.0f}, 0.0f, Vec3(0.0f), source);
     frames(1);
     EXPECT_EQ(countLogged("Hit Source: PlayerRobot"), 1);
+    source->setName("PlayerHeli"); // the line follows a rename
+    frames(1);
+    EXPECT_EQ(countLogged("Hit Source: PlayerHeli"), 1);
     world.destroy(source);
     frames(2);
     EXPECT_GE(countLogged("Hit Source: "), 1);
