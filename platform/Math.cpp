@@ -49,7 +49,23 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat slerp(Quat from, Quat to, float t) {
-    return glm::slerp(from, to, clamp01(t));
+    t = clamp01(t);
+    if (t != 1.0f) {
+        return glm::slerp(from, to, t);
+    }
+    // The whole way, as poses blend every frame: the same sums as glm's, with one sine where
+    // it takes three (of no angle, nought; of the whole angle, twice the same).
+    Quat z = to;
+    float cosine = glm::dot(from, to);
+    if (cosine < 0.0f) {
+        z = -to;
+        cosine = -cosine;
+    }
+    if (cosine > 1.0f - glm::epsilon<float>()) {
+        return glm::slerp(from, to, t);
+    }
+    const float sine = std::sin(std::acos(cosine));
+    return (0.0f * from + sine * z) / sine;
 }
 
 float angleBetween(Quat a, Quat b) {

@@ -1,5 +1,8 @@
 #include "platform/Math.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -34,6 +37,31 @@ TEST(Math, LookRotationPointsForwardAtTheTarget) {
     EXPECT_NEAR(toEuler(q).y, 270.0f, 1e-3f);
     const Vec3 f = lookRotation({1, 1, 1}) * kForward;
     EXPECT_NEAR(glm::dot(f, glm::normalize(Vec3{1, 1, 1})), 1.0f, 1e-5f);
+}
+
+// The whole way along the arc is worked out apart (poses blend fully every frame): it must
+// give glm's result to the bit, for turns on either side of the sphere and nearly none.
+TEST(Math, SlerpTheWholeWayMatchesTheLibraryToTheBit) {
+    std::uint32_t seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const Quat from = glm::normalize(Quat(next(), next(), next(), next()));
+        Quat to = glm::normalize(Quat(next(), next(), next(), next()));
+        if (i % 10 == 0) {
+            to = glm::normalize(from * fromEuler({0.0f, 1e-3f * next(), 0.0f})); // nearly none
+        }
+        for (const float t : {1.0f, 1.5f}) {
+            const Quat ours = slerp(from, to, t), glms = glm::slerp(from, to, 1.0f);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(ours[k]),
+                          std::bit_cast<std::uint32_t>(glms[k]))
+                    << i << " " << k;
+            }
+        }
+    }
 }
 
 TEST(Math, ClampedLerpAndMoveTowards) {
