@@ -209,6 +209,8 @@ private:
     struct Box {
         btVector3 low, high;
     };
+    // Whether one of the changes after the first `seen` meets; true when some are not kept.
+    template <class Meets> bool anySince(std::uint64_t seen, Meets&& meets) const;
     std::array<Box, kKept> boxes_{};
     std::uint64_t count_ = 0;
 };

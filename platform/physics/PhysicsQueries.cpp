@@ -191,30 +191,25 @@ void StillChanges::note(const btCollisionObject& object) {
     ++count_;
 }
 
-bool StillChanges::crossed(std::uint64_t seen, const btVector3& from, const btVector3& to) const {
+template <class Meets> bool StillChanges::anySince(std::uint64_t seen, Meets&& meets) const {
     if (count_ - seen > kKept) {
         return true;
     }
     for (std::uint64_t k = seen; k < count_; ++k) {
-        const Box& box = boxes_[k % kKept];
-        if (touches(from, to, box.low, box.high)) {
+        if (meets(boxes_[k % kKept])) {
             return true;
         }
     }
     return false;
 }
 
+bool StillChanges::crossed(std::uint64_t seen, const btVector3& from, const btVector3& to) const {
+    return anySince(seen, [&](const Box& box) { return touches(from, to, box.low, box.high); });
+}
+
 bool StillChanges::touched(std::uint64_t seen, const btVector3& low, const btVector3& high) const {
-    if (count_ - seen > kKept) {
-        return true;
-    }
-    for (std::uint64_t k = seen; k < count_; ++k) {
-        const Box& box = boxes_[k % kKept];
-        if (TestAabbAgainstAabb2(low, high, box.low, box.high)) {
-            return true;
-        }
-    }
-    return false;
+    return anySince(
+        seen, [&](const Box& box) { return TestAabbAgainstAabb2(low, high, box.low, box.high); });
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,

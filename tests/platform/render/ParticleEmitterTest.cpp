@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,26 @@ protected:
         eng::GameObject* o = world.createObject("effect");
         o->transform().setPosition({5.0f, 0.0f, 0.0f});
         return o->addComponent<eng::ParticleEmitter>(preset);
+    }
+    // A stream of particles born still at the emitter, with these settings from its first frame
+    // (not the preset's); `change` sets any others.
+    eng::ParticleEmitter* stream(const std::string& name, float rate, float lifetime, float jitter,
+                                 int maxParticles,
+                                 const std::function<void(eng::ParticleSettings&)>& change = {}) {
+        eng::World::BuildScope scope(world);
+        auto* emitter = world.createObject(name)->addComponent<eng::ParticleEmitter>();
+        eng::ParticleSettings& s = emitter->settings;
+        s.burst = 0;
+        s.rate = rate;
+        s.lifetime = lifetime;
+        s.lifetimeJitter = jitter;
+        s.spread = 0.0f;
+        s.velocity = eng::Vec3(0.0f);
+        s.maxParticles = maxParticles;
+        if (change) {
+            change(s);
+        }
+        return emitter;
     }
 };
 
@@ -72,21 +94,11 @@ TEST_F(ParticleEmitterTest, SparksFallAndHiddenEmittersLeaveTheDrawList) {
 TEST_F(ParticleEmitterTest, AnEmitterAlongItsPathLeavesAnUnbrokenTrail) {
     for (const bool alongPath : {true, false}) {
         SCOPED_TRACE(alongPath);
-        eng::ParticleEmitter* trail = nullptr;
-        {
-            eng::World::BuildScope scope(world); // shown with these settings, not the preset's
-            trail = world.createObject("tracer")->addComponent<eng::ParticleEmitter>();
-            eng::ParticleSettings& s = trail->settings;
-            s.burst = 0;
-            s.rate = 600.0f; // 10 a frame
-            s.lifetime = 1.0f;
-            s.lifetimeJitter = 0.0f;
-            s.spread = 0.0f;
-            s.velocity = eng::Vec3(0.0f);
-            s.startSize = s.endSize = 0.5f;
-            s.maxParticles = 200;
-            s.alongPath = alongPath;
-        }
+        eng::ParticleEmitter* trail = stream("tracer", 600.0f, 1.0f, 0.0f, 200, // 10 a frame
+                                             [&](eng::ParticleSettings& s) {
+                                                 s.startSize = s.endSize = 0.5f;
+                                                 s.alongPath = alongPath;
+                                             });
         for (int f = 0; f < 6; ++f) {
             frames(1);
             trail->transform().translate({0.0f, 0.0f, 3.0f});
@@ -117,19 +129,7 @@ TEST_F(ParticleEmitterTest, AnEmitterAlongItsPathLeavesAnUnbrokenTrail) {
 // oldest first, none outlives its lifetime, and those born still start to fall once gravity
 // pulls (a still one is only left in place while nothing acts on it).
 TEST_F(ParticleEmitterTest, TheLivingKeepTheirOrderWhenOthersDieAndStillOnesFallUnderGravity) {
-    eng::ParticleEmitter* still = nullptr;
-    {
-        eng::World::BuildScope scope(world);
-        still = world.createObject("still")->addComponent<eng::ParticleEmitter>();
-        eng::ParticleSettings& s = still->settings;
-        s.burst = 0;
-        s.rate = 60.0f;
-        s.lifetime = 0.5f;
-        s.lifetimeJitter = 0.3f;
-        s.velocity = eng::Vec3(0.0f);
-        s.spread = 0.0f;
-        s.maxParticles = 200;
-    }
+    eng::ParticleEmitter* still = stream("still", 60.0f, 0.5f, 0.3f, 200);
     frames(120);
     const auto& living = still->particles();
     ASSERT_GT(living.size(), 5u);
@@ -151,20 +151,8 @@ TEST_F(ParticleEmitterTest, TheLivingKeepTheirOrderWhenOthersDieAndStillOnesFall
 // a shorter lifetime set on the way makes the newest die before older ones. At every step the
 // list holds exactly the living, oldest first, and its length settles at rate × lifetime.
 TEST_F(ParticleEmitterTest, ALongTrailKeepsExactlyItsLivingThroughALifetimeChange) {
-    eng::ParticleEmitter* trail = nullptr;
-    {
-        eng::World::BuildScope scope(world);
-        trail = world.createObject("tracer")->addComponent<eng::ParticleEmitter>();
-        eng::ParticleSettings& s = trail->settings;
-        s.burst = 0;
-        s.rate = 120.0f; // 2 a frame
-        s.lifetime = 0.25f;
-        s.lifetimeJitter = 0.0f;
-        s.spread = 0.0f;
-        s.velocity = eng::Vec3(0.0f);
-        s.maxParticles = 40;
-        s.alongPath = true;
-    }
+    eng::ParticleEmitter* trail = stream("tracer", 120.0f, 0.25f, 0.0f, 40, // 2 a frame
+                                         [](eng::ParticleSettings& s) { s.alongPath = true; });
     const auto expectOnlyTheLivingInOrder = [&](int frame) {
         const auto living = trail->particles();
         for (std::size_t k = 0; k < living.size(); ++k) {
